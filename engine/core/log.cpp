@@ -13,7 +13,8 @@ std::string vformat(const char* format, va_list args) {
     va_copy(copy, args);
     const int size = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
-    if (size <= 0) return {};
+    if (size <= 0)
+        return {};
     std::vector<char> buffer(static_cast<size_t>(size) + 1);
     std::vsnprintf(buffer.data(), buffer.size(), format, args);
     return std::string(buffer.data(), static_cast<size_t>(size));
@@ -21,7 +22,10 @@ std::string vformat(const char* format, va_list args) {
 
 }  // namespace
 
-Log::Log() : sink_([](std::string_view line) { std::fprintf(stderr, "%.*s\n", int(line.size()), line.data()); }) {}
+Log::Log()
+    : sink_([](std::string_view line) {
+          std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
+      }) {}
 
 void Log::debug(const char* format, ...) {
     va_list args;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(std::string_view line)>;
 
     Log();
@@ -23,7 +23,7 @@ public:
 
     void write(std::string_view line) const { sink_(line); }
 
-private:
+  private:
     Sink sink_;
 };
 

@@ -1,5 +1,7 @@
 #include "app/mainpage.h"
 
+#include "progress/navigation.h"
+
 std::unique_ptr<engine::Scene> mainpage::createScene(engine::Engine& engine) {
     auto scene = engine::Scene::create(engine);
     auto layer = std::make_unique<mainpage>(engine);

@@ -1,0 +1,18 @@
+// Reads the pixel size of a PNG or JPEG picture from its header, without decoding pixels,
+// so that sprites know their content size before the picture is first drawn.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/geometry.h"
+
+namespace engine {
+
+// Width and height in pixels, or nothing (with the reason in `error` when given) for
+// anything that is not a complete PNG header or a JPEG with a baseline, extended or
+// progressive frame header. Safe on truncated and arbitrary bytes.
+std::optional<Size> read_image_size(std::string_view bytes, std::string* error = nullptr);
+
+}  // namespace engine

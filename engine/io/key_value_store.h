@@ -1,0 +1,57 @@
+// Integers stored by text key in one small text file ("progress.txt"), replaced atomically
+// on flush. A damaged, unreadable or unwritable file never stops the game and is never
+// silently destroyed: the store then keeps working in memory.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "engine/io/store_file.h"
+
+namespace engine {
+
+class KeyValueStore {
+  public:
+    // Loads `file` now. A missing file is an empty store. A damaged one keeps its readable
+    // keys, is moved aside to "<file>.damaged" (".damaged.1", ... when taken) and replaced by
+    // a clean file at once. An unreadable one leaves the store in memory only.
+    KeyValueStore(std::filesystem::path file, Log& log);
+
+    int get_int(std::string_view key, int default_value = 0) const;
+    // Keys are non-empty, printable and hold no '='; other keys are refused with an error line.
+    void set_int(std::string_view key, int value);
+
+    // Writes the file when something changed since the last write: "<file>.tmp", synced,
+    // renamed over the file, folder synced; the folder is created when missing. When that
+    // fails the values stay in memory, one warning is logged and later flushes try again
+    // quietly.
+    void flush();
+
+    // False while the values cannot reach the disk (unreadable file, read-only or full folder).
+    bool persistent() const { return persistent_; }
+    // Files actually written since construction.
+    int writes() const { return writes_; }
+    const std::filesystem::path& file() const { return file_; }
+    const StoreValues& values() const { return values_; }
+
+    // $ORBELUNE_DATA_DIR, else $XDG_DATA_HOME/orbelune, else $HOME/.local/share/orbelune.
+    static std::filesystem::path default_data_dir();
+
+  private:
+    void load();
+    bool set_aside_damaged(std::string* error);
+    bool write_file(std::string* error);
+
+    std::filesystem::path file_;
+    Log& log_;
+    StoreValues values_;
+    bool dirty_ = false;
+    bool persistent_ = true;
+    bool never_write_ = false;  // the file on disk could not be read: writing would destroy it
+    bool warned_ = false;
+    int writes_ = 0;
+};
+
+}  // namespace engine

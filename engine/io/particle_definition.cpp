@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <pugixml.hpp>
 #include <set>
@@ -46,7 +45,6 @@ int line_of(std::string_view xml, ptrdiff_t offset) {
 }  // namespace
 
 std::optional<ParticleDefinition> parse_particle_definition(std::string_view xml,
-                                                            std::string_view file_name,
                                                             std::string* error) {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
@@ -185,14 +183,9 @@ std::optional<ParticleDefinition> parse_particle_definition(std::string_view xml
 
     if (texture.empty())
         return fail(error, "no texture");
-    const std::filesystem::path page(texture);
-    if (page.is_absolute())
-        return fail(error, "texture name must be relative");
-    const std::string name =
-        (std::filesystem::path(file_name).parent_path() / page).lexically_normal().generic_string();
-    if (!is_safe_asset_name(name))
-        return fail(error, "texture '" + texture + "' leaves the assets");
-    def.texture = name;
+    if (!is_safe_asset_name(texture) || texture.front() == '/')
+        return fail(error, "texture '" + texture + "' is not an asset name");
+    def.texture = std::move(texture);
     if (!has_emission_rate)
         def.emission_rate = float(def.max_particles) / def.life;
     return def;

@@ -16,7 +16,7 @@ struct ParticleColor {
 };
 
 struct ParticleDefinition {
-    // Asset name of the particle picture, resolved against the .plist file's folder.
+    // Asset name of the particle picture, like every picture name in a layout file.
     std::string texture;
     int max_particles = 100;
     float emission_rate = 100;  // per second; max_particles / life when not given
@@ -34,11 +34,9 @@ struct ParticleDefinition {
     bool additive = false;
 };
 
-// Parses the property list of `file_name` (its asset name). Unknown keys are ignored;
-// a missing texture, a value of the wrong kind or out of range, or malformed XML give
-// nothing with the reason in `error`.
+// Parses a property list. Unknown keys are ignored; a missing texture, a value of the
+// wrong kind or out of range, or malformed XML give nothing with the reason in `error`.
 std::optional<ParticleDefinition> parse_particle_definition(std::string_view xml,
-                                                            std::string_view file_name,
                                                             std::string* error);
 
 }  // namespace engine

@@ -38,8 +38,8 @@ const BitmapFont* Resources::font(std::string_view name) {
 }
 
 const ParticleDefinition* Resources::particles(std::string_view name) {
-    return load(particles_, "particles", name, [name](std::string_view bytes, std::string* error) {
-        return parse_particle_definition(bytes, name, error);
+    return load(particles_, "particles", name, [](std::string_view bytes, std::string* error) {
+        return parse_particle_definition(bytes, error);
     });
 }
 

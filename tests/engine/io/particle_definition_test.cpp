@@ -19,9 +19,9 @@ TEST(ParticleDefinition, ReadsTheFixtureAndFillsDefaults) {
                          .read_file("image/spark.plist", nullptr);
     ASSERT_TRUE(xml);
     std::string error;
-    const auto def = parse_particle_definition(*xml, "image/spark.plist", &error);
+    const auto def = parse_particle_definition(*xml, &error);
     ASSERT_TRUE(def) << error;
-    EXPECT_EQ(def->texture, "image/spark.png");
+    EXPECT_EQ(def->texture, "image/spark.png");  // an asset name, not beside the file
     EXPECT_EQ(def->max_particles, 40);
     EXPECT_FLOAT_EQ(def->life, 0.5f);
     EXPECT_FLOAT_EQ(def->emission_rate, 80);  // max_particles / life
@@ -49,7 +49,7 @@ TEST(ParticleDefinition, AcceptsEitherNumberKindAndClampsColours) {
                                                   "<key>start_color_g</key><real>-0.2</real>\n"
                                                   "<key>end_size</key><real>-1</real>\n"
                                                   "<key>additive</key><false/>\n"),
-                                  "esshu.plist", &error);
+                                  &error);
     ASSERT_TRUE(def) << error;
     EXPECT_EQ(def->texture, "dot.png");
     EXPECT_EQ(def->max_particles, 12);
@@ -73,7 +73,9 @@ TEST(ParticleDefinition, RefusesBrokenFilesWithAReason) {
         {plist("<key>texture</key><string></string>\n"), "no texture"},
         {plist("<key>texture</key><real>1</real>\n"), "key 'texture' has a bad <real> value"},
         {plist("<key>texture</key><string>../../x.png</string>\n"),
-         "texture '../../x.png' leaves the assets"},
+         "texture '../../x.png' is not an asset name"},
+        {plist("<key>texture</key><string>/etc/x.png</string>\n"),
+         "texture '/etc/x.png' is not an asset name"},
         {plist(texture + "<key>life</key>\n"), "key 'life' has no value"},
         {plist(texture + "<string>stray</string>\n"), "<string> where a <key> was expected"},
         {plist(texture + "<key>life</key><string>long</string>\n"),
@@ -99,7 +101,7 @@ TEST(ParticleDefinition, RefusesBrokenFilesWithAReason) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);
         std::string error;
-        EXPECT_FALSE(parse_particle_definition(c.xml, "p.plist", &error));
+        EXPECT_FALSE(parse_particle_definition(c.xml, &error));
         EXPECT_EQ(error, c.reason);
     }
 }

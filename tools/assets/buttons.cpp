@@ -45,22 +45,23 @@ void draw_icon(cairo_t* cr, Icon icon, double cx, double cy, double s, Rgb outli
             finish_icon(cr, s, outline);
             break;
         case Icon::replay: {
-            // A circular arrow, three quarters round, with its head.
-            const double r = s * 0.32;
-            cairo_arc(cr, cx, cy, r, -pi * 0.35, pi * 1.3);
-            cairo_set_line_width(cr, s * 0.3);
+            // A circular arrow going round clockwise, its head at the top.
+            const double r = s * 0.3;
+            const double a0 = -pi * 0.42;
+            const double a1 = pi * 1.12;
+            cairo_arc(cr, cx, cy + s * 0.04, r, a0, a1);
+            cairo_set_line_width(cr, s * 0.26);
             set_rgb(cr, outline);
             cairo_stroke(cr);
-            const double a = -pi * 0.35;
-            const double hx = cx + r * std::cos(a);
-            const double hy = cy + r * std::sin(a);
-            cairo_move_to(cr, hx - s * 0.2, hy - s * 0.12);
-            cairo_line_to(cr, hx + s * 0.2, hy - s * 0.14);
-            cairo_line_to(cr, hx + s * 0.04, hy + s * 0.24);
+            const double hx = cx + r * std::cos(a0);
+            const double hy = cy + s * 0.04 + r * std::sin(a0);
+            cairo_move_to(cr, hx + s * 0.26, hy);
+            cairo_line_to(cr, hx - s * 0.06, hy - s * 0.24);
+            cairo_line_to(cr, hx - s * 0.06, hy + s * 0.24);
             cairo_close_path(cr);
-            finish_icon(cr, s, outline);
-            cairo_arc(cr, cx, cy, r, -pi * 0.35 + 0.05, pi * 1.3);
-            cairo_set_line_width(cr, s * 0.16);
+            finish_icon(cr, s * 0.9, outline);
+            cairo_arc(cr, cx, cy + s * 0.04, r, a0 + 0.02, a1);
+            cairo_set_line_width(cr, s * 0.13);
             set_rgb(cr, hex(0xffffff));
             cairo_stroke(cr);
             break;
@@ -223,39 +224,33 @@ void make_buttons(Kit& kit) {
         draw_text(cr, kit.face, "Play", 70, 32 + dy, s);
         kit.out.png(pressed ? "image1/btn_start_p.png" : "image1/btn_start.png", p);
     }
-    // Level buttons: the level number is the button's title.
+    // Level buttons: the level number is the button's title, so the face is left plain.
     const Rgb level = hex(0xff7aa8);
-    for (int pressed = 0; pressed < 2; ++pressed) {
-        Picture p(80, 80);
+    const Rgb grey = hex(0xa8a4bc);
+    for (int look = 0; look < 3; ++look) {
+        const bool pressed = look == 1;
+        const bool locked = look == 2;
+        const Rgb base = locked ? grey : level;
+        Picture p(92, 92);
         cairo_t* cr = p.cr();
         const double sink = pressed ? 3 : 0;
         if (!pressed) {
-            soft_shadow(cr, 40, 74, 30, 6, 0.25);
+            soft_shadow(cr, 46, 85, 34, 6, 0.25);
         }
         cairo_new_path(cr);
-        rounded_rect(cr, 5, 9, 70, 66, 24);
-        set_rgb(cr, darker(level, 0.45));
+        rounded_rect(cr, 6, 11, 80, 76, 28);
+        set_rgb(cr, darker(base, 0.45));
         cairo_fill(cr);
         glossy(
-            cr, [&] { rounded_rect(cr, 5, 4 + sink, 70, 64, 24); }, 4 + sink, 68 + sink,
-            Gloss{lighter(level, pressed ? 0.15 : 0.4), darker(level, 0.15), darker(level, 0.6),
-                  2.0, pressed ? 0.3 : 0.6});
-        kit.out.png(pressed ? "image1/level_p.png" : "image1/level.png", p);
-    }
-    {
-        Picture p(80, 80);
-        cairo_t* cr = p.cr();
-        const Rgb grey = hex(0xa8a4bc);
-        soft_shadow(cr, 40, 74, 30, 6, 0.2);
-        cairo_new_path(cr);
-        rounded_rect(cr, 5, 9, 70, 66, 24);
-        set_rgb(cr, darker(grey, 0.45));
-        cairo_fill(cr);
-        glossy(
-            cr, [&] { rounded_rect(cr, 5, 4, 70, 64, 24); }, 4, 68,
-            Gloss{lighter(grey, 0.4), darker(grey, 0.12), darker(grey, 0.6), 2.0, 0.45});
-        draw_icon(cr, Icon::lock, 40, 36, 40, hex(0x3a3450));
-        kit.out.png("image1/button lock.png", p);
+            cr, [&] { rounded_rect(cr, 6, 5 + sink, 80, 74, 28); }, 5 + sink, 79 + sink,
+            Gloss{lighter(base, pressed ? 0.15 : 0.4), darker(base, 0.15), darker(base, 0.6), 2.0,
+                  pressed ? 0.3 : 0.6});
+        if (locked) {
+            draw_icon(cr, Icon::lock, 46, 42, 44, hex(0x3a3450));
+        }
+        kit.out.png(locked ? "image1/button lock.png"
+                           : (pressed ? "image1/level_p.png" : "image1/level.png"),
+                    p);
     }
 }
 

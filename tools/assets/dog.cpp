@@ -215,7 +215,7 @@ Json dog_armature() {
     Json bones = Json::array();
     bones.push_back(bone("shadow", "", "dog/shadow.png", {150, 12}, {0.5, 0.5}, 0, 0));
     bones.push_back(bone("tail", "", "dog/tail.png", {69, 131}, {0.92, 0.4}, 28, 1));
-    bones.push_back(bone("ear_far", "", "dog/ear_far.png", {202, 205}, {0.4, 0.92}, -12, 1));
+    bones.push_back(bone("ear_far", "", "dog/ear_far.png", {184, 210}, {0.4, 0.92}, -12, 1));
     bones.push_back(bone("leg_back_far", "", "dog/leg_far.png", {97, 87}, {0.5, 0.9}, 0, 1));
     bones.push_back(bone("leg_front_far", "", "dog/leg_far.png", {201, 87}, {0.5, 0.9}, 0, 1));
     // Body centre 86 above the feet.
@@ -224,7 +224,7 @@ Json dog_armature() {
     bones.push_back(bone("leg_front_near", "", "dog/leg.png", {189, 85}, {0.5, 0.9}, 0, 3));
     // Head and near ear follow the body and the head (placed in their parent's picture).
     bones.push_back(bone("head", "body", "dog/head.png", {150, 76}, {0.35, 0.2}, 0, 1));
-    bones.push_back(bone("ear_near", "head", "dog/ear.png", {52, 86}, {0.4, 0.92}, 8, 1));
+    bones.push_back(bone("ear_near", "head", "dog/ear.png", {30, 88}, {0.4, 0.92}, 8, 1));
     a["bones"] = bones;
 
     constexpr int frames = 40;  // one cycle: two steps, two bobs

@@ -299,8 +299,9 @@ void make_balloon(Kit& kit) {
 }
 
 void make_house(Kit& kit) {
-    Picture p(130, 120);
-    draw_house(p.cr(), 0, 0, 130, 120);
+    // 120 wide so that at its full scale (0.65, standing at x 400) it stays on screen.
+    Picture p(120, 120);
+    draw_house(p.cr(), 0, 0, 120, 120);
     kit.out.png("image/ghar.png", p);
 }
 

@@ -96,13 +96,13 @@ void main_menu(Kit& kit) {
               button("Button_13", "image1/btn_play.png", "image1/btn_play_p.png", {240, 320}));
     // Folded, the four sit under the settings button; the fan moves them by (+-100, 20) and
     // (+-200, 40), which with these small offsets puts them on a shallow arc.
-    add_child(hill, button("Button_15", "image1/btn_more.png", "image1/btn_more_p.png", {240, 90}));
+    add_child(hill, button("Button_15", "image1/btn_more.png", "image1/btn_more_p.png", {240, 94}));
     add_child(hill,
-              button("Button_16", "image1/btn_rate.png", "image1/btn_rate_p.png", {234, 102}));
+              button("Button_16", "image1/btn_rate.png", "image1/btn_rate_p.png", {235, 103}));
     add_child(hill,
-              button("Button_17", "image1/btn_music.png", "image1/btn_music_p.png", {240, 90}));
+              button("Button_17", "image1/btn_music.png", "image1/btn_music_p.png", {240, 94}));
     add_child(hill,
-              button("Button_18", "image1/btn_sound.png", "image1/btn_sound_p.png", {246, 102}));
+              button("Button_18", "image1/btn_sound.png", "image1/btn_sound_p.png", {245, 103}));
     Json settings =
         button("Button_14", "image1/btn_settings.png", "image1/btn_settings_p.png", {240, 100});
     add_child(hill, with_z(settings, 2));
@@ -132,7 +132,7 @@ void level_select(Kit& kit) {
             const LevelButton& b = page.buttons[k];
             add_child(picture, titled_button(b.name, "image1/level.png", "image1/level_p.png",
                                              {slots[k].x, slots[k].y}, std::to_string(b.level),
-                                             "fonts/font.fnt", 40));
+                                             "fonts/font.fnt", 44));
         }
         add_child(scroll, picture);
     }

@@ -10,6 +10,8 @@ namespace assets {
 void make_level_pages(Kit& kit) {
     const Rgb tints[8] = {hex(0xffd0e4), hex(0xc8f5d8), hex(0xcbe6ff), hex(0xfff0b0),
                           hex(0xe4d4ff), hex(0xffd9c0), hex(0xc0f0f0), hex(0xffc8d0)};
+    const Rgb ribbons[8] = {hex(0xff5f9e), hex(0x2fbf71), hex(0x3f8cff), hex(0xf0a400),
+                            hex(0x9a5cf0), hex(0xff7a3c), hex(0x1fb5b5), hex(0xe8486a)};
     const auto& pages = level_pages();
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const LevelPage& page = pages[i];
@@ -50,7 +52,7 @@ void make_level_pages(Kit& kit) {
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0);
 
-        const Rgb ribbon = darker(tints[i], 0.35);
+        const Rgb ribbon = ribbons[i];
         glossy(
             cr, [&] { rounded_rect(cr, 90, 48, 300, 56, 22); }, 48, 104,
             Gloss{lighter(ribbon, 0.3), darker(ribbon, 0.1), darker(ribbon, 0.6), 2.5, 0.5});

@@ -54,24 +54,15 @@ void make_titles(Kit& kit) {
     {
         Picture p(300, 120);
         cairo_t* cr = p.cr();
-        // Crescent moon tucked beside the word.
-        cairo_save(cr);
-        cairo_new_path(cr);
-        cairo_arc(cr, 44, 58, 38, 0, 2 * pi);
-        cairo_new_sub_path(cr);
-        cairo_arc_negative(cr, 62, 46, 32, 2 * pi, 0);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_set_line_width(cr, 6);
-        set_rgb(cr, hex(0x3b1f63));
-        cairo_stroke_preserve(cr);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 20, 0, 96);
-        add_stop(g, 0, hex(0xfffbe0));
-        add_stop(g, 1, hex(0xffc93c));
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
-        cairo_restore(cr);
-        draw_text(cr, kit.face, "lune", 178, 58, title_style(92, hex(0xd8f4ff), hex(0x7ab8ff)));
+        // Little sparkles around the word (the menu sky has the moon itself).
+        const double sparks[3][3] = {{22, 30, 9}, {282, 22, 7}, {270, 100, 5}};
+        for (const auto& k : sparks) {
+            cairo_new_path(cr);
+            star_path(cr, k[0], k[1], k[2], k[2] * 0.35, 4, 0);
+            set_rgb(cr, hex(0xfff6c0));
+            cairo_fill(cr);
+        }
+        draw_text(cr, kit.face, "lune", 150, 58, title_style(92, hex(0xd8f4ff), hex(0x7ab8ff)));
         kit.out.png("image1/title_lune.png", p);
     }
 }

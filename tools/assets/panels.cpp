@@ -89,9 +89,9 @@ void win(Kit& kit) {
     confetti(c);
     c.level_row(600);
     c.star_slots(450, 480);
-    c.caption("Score", 222, 327, 28, Align::right);
+    c.caption("Score", 212, 327, 28, Align::right);
     c.plate(300, 327, 150, 42, true);
-    c.caption("Best", 222, 257, 28, Align::right);
+    c.caption("Best", 212, 257, 28, Align::right);
     c.plate(300, 257, 150, 42, true);
     c.save(kit, "image1/panel_win.png");
 }
@@ -108,8 +108,9 @@ void fruit_start(Kit& kit) {
 
 void fruit_fail(Kit& kit) {
     Card c(kit, "Level failed", fail_ribbon);
-    // The game writes the level at y 600 or 570 depending on the mode; the row sits between.
-    c.level_row(585);
+    // The game writes the level at y 600 or 570 depending on the mode: the caption sits
+    // between the two and no plate marks a single height.
+    c.level_row(585, false);
     sad_heart(c, 240, 440, 110);
     c.caption("Missing", 240, 318, 26);
     c.plate(240, 270, 120, 44, false);

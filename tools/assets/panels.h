@@ -24,8 +24,9 @@ class Card {
     double px(double x) const { return x - card_x; }
     double py(double y) const { return card_y + card_h - y; }
 
-    // "Level" caption left of the point (300, y) where the level number goes.
-    void level_row(double y);
+    // "Level" caption left of the point (300, y) where the level number goes, and a plate
+    // under that point.
+    void level_row(double y, bool with_plate = true);
     // A caption (cap height centred on y).
     void caption(const std::string& text, double x, double y, double size,
                  Align align = Align::center);

@@ -13,8 +13,8 @@ namespace engine {
 
 namespace {
 
-std::string errno_text(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
+std::string errno_text(const std::string& what) {
+    return what + ": " + std::strerror(errno);
 }
 
 // Reads the whole file; distinguishes "not there" (nothing stored yet) from other failures.
@@ -60,6 +60,30 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+// Creates `path` (flags add O_TRUNC or O_EXCL) with `bytes`, synced to the disk. On failure
+// errno tells why.
+bool write_synced(const std::string& path, std::string_view bytes, int flags, std::string* error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0644);
+    if (fd < 0) {
+        *error = errno_text("cannot create " + path);
+        return false;
+    }
+    bool ok = write_all(fd, bytes);
+    if (!ok) {
+        *error = errno_text("cannot write " + path);
+    } else if (::fsync(fd) != 0) {
+        *error = errno_text("cannot sync " + path);
+        ok = false;
+    }
+    const int saved = errno;
+    if (::close(fd) != 0 && ok) {
+        *error = errno_text("cannot close " + path);
+        return false;
+    }
+    errno = saved;
+    return ok;
+}
+
 bool sync_folder(const std::filesystem::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -72,6 +96,9 @@ bool sync_folder(const std::filesystem::path& folder) {
 std::filesystem::path folder_of(const std::filesystem::path& file) {
     return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
+
+// Past this many, something keeps breaking the file and more copies would not help.
+constexpr int max_damaged_copies = 100;
 
 const char* non_empty_env(const char* name) {
     const char* value = std::getenv(name);
@@ -107,57 +134,41 @@ void KeyValueStore::load() {
         return;
 
     std::string aside;
-    if (!set_aside_damaged(&aside)) {
+    if (!set_aside_damaged(bytes, &aside)) {
         // The damaged original cannot be kept aside, so it must not be overwritten either.
         never_write_ = true;
         persistent_ = false;
         warned_ = true;
         log_.warning(
-            "damaged store file %s (%s), %zu keys read; cannot move it aside (%s), "
+            "damaged store file %s (%s), %zu keys read; cannot keep a copy of it (%s), "
             "progress is kept in memory only",
             file_.c_str(), text.problem.c_str(), values_.size(), aside.c_str());
         return;
     }
     log_.warning("damaged store file %s (%s), %zu keys read; the original is kept as %s",
                  file_.c_str(), text.problem.c_str(), values_.size(), aside.c_str());
-    // Without the original in place, the readable keys must reach the disk before anything
-    // else can go wrong.
+    // Replaces the damaged file now, so the next start reads a clean one.
     dirty_ = true;
     flush();
 }
 
-bool KeyValueStore::set_aside_damaged(std::string* result) {
+bool KeyValueStore::set_aside_damaged(std::string_view original, std::string* result) {
+    // A synced copy made with O_EXCL never replaces an earlier copy, and the damaged file
+    // itself stays in place until the clean file is renamed over it: at no moment is the
+    // only copy of the readable keys gone.
     const std::string base = file_.string() + ".damaged";
-    for (int n = 0; n < 1000; ++n) {
+    for (int n = 0; n < max_damaged_copies; ++n) {
         const std::string target = n == 0 ? base : base + "." + std::to_string(n);
-        // A hard link never replaces an existing file, unlike rename.
-        if (::link(file_.c_str(), target.c_str()) == 0) {
-            if (::unlink(file_.c_str()) != 0) {
-                *result = errno_text("cannot remove the original");
-                ::unlink(target.c_str());
-                return false;
-            }
+        std::string error;
+        if (write_synced(target, original, O_EXCL, &error)) {
             sync_folder(folder_of(file_));
             *result = target;
             return true;
         }
-        if (errno == EEXIST)
-            continue;
-        if (errno != EPERM && errno != EOPNOTSUPP && errno != EXDEV && errno != EMLINK) {
-            *result = errno_text("cannot link");
+        if (errno != EEXIST) {
+            *result = error;
             return false;
         }
-        // File systems without hard links: check, then rename.
-        std::error_code ec;
-        if (std::filesystem::exists(target, ec) || ec)
-            continue;
-        if (::rename(file_.c_str(), target.c_str()) != 0) {
-            *result = errno_text("cannot rename");
-            return false;
-        }
-        sync_folder(folder_of(file_));
-        *result = target;
-        return true;
     }
     *result = "too many damaged copies";
     return false;
@@ -212,28 +223,12 @@ bool KeyValueStore::write_file(std::string* error) {
         return false;
     }
     const std::string temporary = file_.string() + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        *error = errno_text("cannot create the temporary file");
+    if (!write_synced(temporary, format_store_text(values_), O_TRUNC, error)) {
+        ::unlink(temporary.c_str());
         return false;
     }
-    const std::string text = format_store_text(values_);
-    bool ok = write_all(fd, text);
-    if (!ok)
-        *error = errno_text("cannot write");
-    if (ok && ::fsync(fd) != 0) {
-        *error = errno_text("cannot sync");
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        *error = errno_text("cannot close");
-        ok = false;
-    }
-    if (ok && ::rename(temporary.c_str(), file_.c_str()) != 0) {
+    if (::rename(temporary.c_str(), file_.c_str()) != 0) {
         *error = errno_text("cannot replace the file");
-        ok = false;
-    }
-    if (!ok) {
         ::unlink(temporary.c_str());
         return false;
     }

@@ -15,7 +15,7 @@ namespace engine {
 class KeyValueStore {
   public:
     // Loads `file` now. A missing file is an empty store. A damaged one keeps its readable
-    // keys, is moved aside to "<file>.damaged" (".damaged.1", ... when taken) and replaced by
+    // keys, is copied aside to "<file>.damaged" (".damaged.1", ... when taken) and replaced by
     // a clean file at once. An unreadable one leaves the store in memory only.
     KeyValueStore(std::filesystem::path file, Log& log);
 
@@ -31,7 +31,7 @@ class KeyValueStore {
 
     // False while the values cannot reach the disk (unreadable file, read-only or full folder).
     bool persistent() const { return persistent_; }
-    // Files actually written since construction.
+    // Store files actually written (flushes that reached the disk) since construction.
     int writes() const { return writes_; }
     const std::filesystem::path& file() const { return file_; }
     const StoreValues& values() const { return values_; }
@@ -41,7 +41,7 @@ class KeyValueStore {
 
   private:
     void load();
-    bool set_aside_damaged(std::string* error);
+    bool set_aside_damaged(std::string_view original, std::string* result);
     bool write_file(std::string* error);
 
     std::filesystem::path file_;

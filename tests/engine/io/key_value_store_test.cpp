@@ -155,6 +155,27 @@ TEST(KeyValueStore, NeverOverwritesAnEarlierDamagedCopy) {
     EXPECT_THAT(log.lines[0], HasSubstr("progress.txt.damaged.2"));
 }
 
+TEST(KeyValueStore, ADamagedFileThatCannotBeKeptAsideIsNotOverwritten) {
+    testing::TempDir dir;
+    const auto file = dir / "progress.txt";
+    testing::write_text(file.string() + ".damaged", "old");
+    for (int n = 1; n < 100; ++n)
+        testing::write_text(file.string() + ".damaged." + std::to_string(n), "old");
+    testing::write_text(file, "garbage\nA=1\n");
+    CapturedLog log;
+    KeyValueStore store(file, log.log);
+    EXPECT_EQ(store.get_int("A"), 1);
+    EXPECT_FALSE(store.persistent());
+    store.set_int("A", 2);
+    store.flush();
+    EXPECT_EQ(store.get_int("A"), 2);
+    EXPECT_EQ(testing::read_text(file), "garbage\nA=1\n");
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".damaged.100"));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_THAT(log.lines[0], HasSubstr(file.string()));
+    EXPECT_THAT(log.lines[0], HasSubstr("too many damaged copies"));
+}
+
 TEST(KeyValueStore, AnUnwritableFolderKeepsValuesInMemoryWithOneWarning) {
     testing::TempDir dir;
     testing::write_text(dir / "file", "a plain file where a folder should be");

@@ -181,21 +181,21 @@ void draw_fruit(cairo_t* cr, double cx, double cy, double s) {
 }
 
 void draw_bomb(cairo_t* cr, double cx, double cy, double s, Rgb band) {
-    const double r = s * 0.37;
-    const double by = cy + s * 0.05;
+    const double r = s * 0.33;
+    const double by = cy + s * 0.07;
     cairo_save(cr);
     // Fuse and spark.
     cairo_set_line_width(cr, s * 0.06);
     set_rgb(cr, hex(0x6b4a2a));
     cairo_new_path(cr);
     cairo_move_to(cr, cx + r * 0.55, by - r * 0.8);
-    cairo_curve_to(cr, cx + r * 0.8, by - r * 1.25, cx + r * 1.0, by - r * 1.1, cx + r * 1.12,
-                   by - r * 1.22);
+    cairo_curve_to(cr, cx + r * 0.75, by - r * 1.2, cx + r * 0.95, by - r * 1.1, cx + r * 1.02,
+                   by - r * 1.28);
     cairo_stroke(cr);
-    star_path(cr, cx + r * 1.15, by - r * 1.25, s * 0.12, s * 0.05, 6, 10);
+    star_path(cr, cx + r * 1.05, by - r * 1.32, s * 0.11, s * 0.045, 6, 10);
     set_rgb(cr, hex(0xffe14a));
     cairo_fill(cr);
-    star_path(cr, cx + r * 1.15, by - r * 1.25, s * 0.06, s * 0.03, 6, 40);
+    star_path(cr, cx + r * 1.05, by - r * 1.32, s * 0.055, s * 0.028, 6, 40);
     set_rgb(cr, hex(0xffffff));
     cairo_fill(cr);
     // Cap.

@@ -53,7 +53,27 @@ void draw_piece_shape(cairo_t* cr, int colour, double cx, double cy, double s) {
             break;
         case 3:
             glossy(
-                cr, [&] { clover_path(cr, cx, cy, s * 0.98); }, cy - half, cy + half, gloss);
+                cr, [&] { clover_path(cr, cx, cy - s * 0.03, s * 0.94); }, cy - half, cy + half,
+                gloss);
+            // Creases between the four leaves and a little stem: a clover, not a cloud.
+            cairo_save(cr);
+            cairo_set_line_width(cr, s * 0.035);
+            set_rgb(cr, c.outline, 0.55);
+            for (int i = 0; i < 4; ++i) {
+                const double a = i * 3.14159265358979 / 2;
+                cairo_move_to(cr, cx + s * 0.06 * std::cos(a),
+                              cy - s * 0.03 + s * 0.06 * std::sin(a));
+                cairo_line_to(cr, cx + s * 0.2 * std::cos(a),
+                              cy - s * 0.03 + s * 0.2 * std::sin(a));
+            }
+            cairo_stroke(cr);
+            cairo_set_line_width(cr, s * 0.07);
+            set_rgb(cr, c.outline);
+            cairo_move_to(cr, cx + s * 0.02, cy + s * 0.2);
+            cairo_curve_to(cr, cx + s * 0.06, cy + s * 0.32, cx + s * 0.14, cy + s * 0.4,
+                           cx + s * 0.22, cy + s * 0.44);
+            cairo_stroke(cr);
+            cairo_restore(cr);
             break;
         default:
             glossy(

@@ -45,22 +45,31 @@ void draw_icon(cairo_t* cr, Icon icon, double cx, double cy, double s, Rgb outli
             finish_icon(cr, s, outline);
             break;
         case Icon::replay: {
-            // A circular arrow going round clockwise, its head at the top.
+            // A circular arrow running clockwise, its head at the end of the run (top left).
             const double r = s * 0.3;
-            const double a0 = -pi * 0.42;
-            const double a1 = pi * 1.12;
-            cairo_arc(cr, cx, cy + s * 0.04, r, a0, a1);
+            const double oy = cy + s * 0.04;
+            const double a0 = -pi * 0.3;
+            const double a1 = pi * 1.05;
+            cairo_arc(cr, cx, oy, r, a0, a1);
             cairo_set_line_width(cr, s * 0.26);
             set_rgb(cr, outline);
             cairo_stroke(cr);
-            const double hx = cx + r * std::cos(a0);
-            const double hy = cy + s * 0.04 + r * std::sin(a0);
-            cairo_move_to(cr, hx + s * 0.26, hy);
-            cairo_line_to(cr, hx - s * 0.06, hy - s * 0.24);
-            cairo_line_to(cr, hx - s * 0.06, hy + s * 0.24);
+            const double ex = cx + r * std::cos(a1);
+            const double ey = oy + r * std::sin(a1);
+            const double tx = -std::sin(a1);  // direction of travel
+            const double ty = std::cos(a1);
+            const double nx = std::cos(a1);  // outward normal
+            const double ny = std::sin(a1);
+            cairo_new_path(cr);
+            cairo_move_to(cr, ex + tx * s * 0.3, ey + ty * s * 0.3);
+            cairo_line_to(cr, ex - tx * s * 0.05 + nx * s * 0.27,
+                          ey - ty * s * 0.05 + ny * s * 0.27);
+            cairo_line_to(cr, ex - tx * s * 0.05 - nx * s * 0.27,
+                          ey - ty * s * 0.05 - ny * s * 0.27);
             cairo_close_path(cr);
             finish_icon(cr, s * 0.9, outline);
-            cairo_arc(cr, cx, cy + s * 0.04, r, a0 + 0.02, a1);
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, oy, r, a0, a1 - 0.05);
             cairo_set_line_width(cr, s * 0.13);
             set_rgb(cr, hex(0xffffff));
             cairo_stroke(cr);

@@ -1,0 +1,13 @@
+// Colour collection against the clock. The scene class is still to be written on the board core
+// (board/board_scene.h); its level parameters already exist for the launchers.
+// moves: lowered by each pop but shown nowhere and never ending the level.
+#pragma once
+
+class gameplay8 {
+  public:
+    // Level parameters, written by the launchers; the live counters during play.
+    static inline thread_local int Red = 0;
+    static inline thread_local int Green = 0;
+    static inline thread_local int Yellow = 0;
+    static inline thread_local int moves = 0;
+};

@@ -1,0 +1,106 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace orbelune {
+
+namespace {
+
+bool takes_value(std::string_view option) {
+    return option == "--data-dir" || option == "--seed" || option == "--script";
+}
+
+}  // namespace
+
+std::optional<CommandLine> parse_command_line(std::span<const std::string_view> args,
+                                              std::string* error) {
+    CommandLine out;
+    auto fail = [&](std::string message) -> std::optional<CommandLine> {
+        if (error)
+            *error = std::move(message);
+        return std::nullopt;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view option = args[i];
+        std::optional<std::string_view> value;
+        if (const size_t eq = option.find('='); option.starts_with("--") && eq != option.npos) {
+            value = option.substr(eq + 1);
+            option = option.substr(0, eq);
+        }
+        if (takes_value(option)) {
+            if (!value) {
+                if (i + 1 >= args.size())
+                    return fail("option " + std::string(option) + " needs a value");
+                value = args[++i];
+            }
+            if (value->empty())
+                return fail("option " + std::string(option) + " needs a value");
+        } else if (value) {
+            return fail("option " + std::string(option) + " takes no value");
+        }
+
+        if (option == "--help" || option == "-h") {
+            out.help = true;
+        } else if (option == "--version") {
+            out.version = true;
+        } else if (option == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (option == "--offscreen") {
+            out.offscreen = true;
+        } else if (option == "--data-dir") {
+            out.data_dir = std::filesystem::path(*value);
+        } else if (option == "--script") {
+            out.script = std::filesystem::path(*value);
+        } else if (option == "--seed") {
+            uint64_t seed = 0;
+            const auto [end, ec] =
+                std::from_chars(value->data(), value->data() + value->size(), seed);
+            if (ec != std::errc() || end != value->data() + value->size())
+                return fail("--seed wants a whole number from 0 to 18446744073709551615, not '" +
+                            std::string(*value) + "'");
+            out.seed = seed;
+        } else {
+            return fail("unknown option '" + std::string(args[i]) + "'");
+        }
+    }
+    if (out.offscreen && !out.script && !out.help && !out.version)
+        return fail(
+            "--offscreen needs --script: without a display nothing else can drive the game");
+    return out;
+}
+
+std::string usage_text() {
+    return "Usage: orbelune [options]\n"
+           "A tap-to-pop puzzle game.\n"
+           "\n"
+           "  --help             show this help and exit\n"
+           "  --version          show the version and exit\n"
+           "  --data-dir DIR     keep the progress in DIR (default: $ORBELUNE_DATA_DIR,\n"
+           "                     $XDG_DATA_HOME/orbelune or ~/.local/share/orbelune)\n"
+           "  --seed N           start the random pieces from seed N (default: a new one)\n"
+           "  --fullscreen       start in full screen (F11 switches)\n"
+           "  --script FILE      drive the game from FILE, one step a line, 1/60 s a frame:\n"
+           "                       wait FRAMES | tap X Y | key CODE | shot FILE.png | quit\n"
+           "                     (X Y in the 480 x 800 design area, origin bottom-left;\n"
+           "                     key 6 is the back key)\n"
+           "  --offscreen        with --script: draw without any display, for screenshots\n"
+           "\n"
+           "Assets come from $ORBELUNE_ASSETS when set, else from beside the program.\n"
+           "Mouse: your finger. Escape or Backspace: back. F11: full screen.\n";
+}
+
+std::filesystem::path find_assets(const std::filesystem::path& executable,
+                                  const char* assets_variable,
+                                  const std::filesystem::path& source_assets) {
+    if (assets_variable && *assets_variable)
+        return assets_variable;
+    std::error_code ec;
+    const std::filesystem::path dir = executable.parent_path();
+    const std::filesystem::path installed = dir / ".." / "share" / "orbelune" / "assets";
+    if (!executable.empty() && std::filesystem::is_directory(installed, ec))
+        return installed.lexically_normal();
+    return source_assets;
+}
+
+}  // namespace orbelune

@@ -1,0 +1,48 @@
+// The desktop platform: the SDL2 window (or an offscreen surface), the frame loop, input and
+// the app's lifecycle, around one Engine. The game's main() fills the options and calls
+// run_sdl_app; nothing of SDL shows through this header.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Application;
+class Engine;
+class HostBridge;
+
+// What a scripted run may do before a frame, besides queueing input on the engine.
+class FrameControl {
+  public:
+    virtual ~FrameControl() = default;
+    virtual Engine& engine() = 0;
+    // Draws the current state of the game and saves it as a PNG file.
+    virtual bool screenshot(const std::filesystem::path& file, std::string* error) = 0;
+};
+
+struct SdlAppOptions {
+    std::filesystem::path asset_root;
+    std::filesystem::path store_file;
+    uint64_t seed = 1;
+    std::unique_ptr<HostBridge> host;  // required
+    bool fullscreen = false;
+    // No display at all: SDL's software renderer draws into a surface of this size, nothing
+    // is shown and no sound is played. Frames run back to back.
+    bool offscreen = false;
+    int offscreen_width = 480;
+    int offscreen_height = 800;
+    // When set, called before every frame, and every frame steps exactly one frame interval
+    // (1/60 s): a scripted run is the same at any machine speed. Returning false ends the app.
+    std::function<bool(FrameControl&)> before_frame;
+    // Called once the engine exists, before the app launches.
+    std::function<void(Engine&)> on_engine;
+};
+
+// Runs the app until it ends (Engine::end) or its window is closed; returns the exit code.
+int run_sdl_app(Application& app, SdlAppOptions options);
+
+}  // namespace engine

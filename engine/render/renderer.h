@@ -1,0 +1,67 @@
+// The whole of what the engine asks of a graphics backend: textures from RGBA pixels, render
+// targets, batches of textured coloured triangles, present. Small on purpose, so that a WebGL
+// or GLES backend can stand beside the SDL2 one without touching the scene walk.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// 0 is "no texture": triangles then take their vertex colours only.
+using TextureId = uint32_t;
+inline constexpr TextureId no_texture = 0;
+// As a target, 0 is the screen (the window, or the offscreen surface).
+inline constexpr TextureId screen_target = 0;
+
+enum class BlendMode { alpha, additive };
+
+struct Rgba {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    friend bool operator==(Rgba, Rgba) = default;
+};
+
+// Positions are in pixels of the current target, origin top-left, y down; texture
+// coordinates are 0..1 with v = 0 at the picture's top row.
+struct Vertex {
+    float x = 0, y = 0;
+    Rgba color;
+    float u = 0, v = 0;
+};
+
+class Renderer {
+  public:
+    virtual ~Renderer() = default;
+    // Straight (not premultiplied) alpha, rows top to bottom. No pixels: a transparent picture.
+    virtual TextureId create_texture(int width, int height, const uint8_t* rgba) = 0;
+    // A texture that can also be drawn into with set_target.
+    virtual TextureId create_target(int width, int height) = 0;
+    virtual void destroy_texture(TextureId texture) = 0;
+    virtual void set_target(TextureId target) = 0;
+    // The size in pixels of the current target.
+    virtual void target_size(int* width, int* height) const = 0;
+    virtual void clear(Rgba color) = 0;
+    // Three indices a triangle.
+    virtual void draw_triangles(TextureId texture, BlendMode blend,
+                                std::span<const Vertex> vertices, std::span<const int> indices) = 0;
+    virtual void present() = 0;
+};
+
+struct DecodedImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4 bytes, straight alpha
+};
+
+// Turns picture file bytes (PNG, JPEG) into RGBA pixels. The texture cache calls it the first
+// time a picture is drawn, never before.
+class ImageDecoder {
+  public:
+    virtual ~ImageDecoder() = default;
+    virtual std::optional<DecodedImage> decode(std::string_view bytes, std::string* error) = 0;
+};
+
+}  // namespace engine

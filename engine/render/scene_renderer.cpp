@@ -1,0 +1,427 @@
+#include "engine/render/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+#include "engine/core/button.h"
+#include "engine/core/engine.h"
+#include "engine/core/label.h"
+#include "engine/core/node.h"
+#include "engine/core/particle_system.h"
+#include "engine/core/progress_bar.h"
+#include "engine/core/sprite.h"
+#include "engine/io/bitmap_font.h"
+#include "engine/io/particle_definition.h"
+
+namespace engine {
+
+namespace {
+
+uint8_t mix(uint8_t a, uint8_t b, float t) {
+    return uint8_t(std::lround(float(a) + (float(b) - float(a)) * t));
+}
+
+Vertex lerp(const Vertex& a, const Vertex& b, float t) {
+    return {a.x + (b.x - a.x) * t,
+            a.y + (b.y - a.y) * t,
+            {mix(a.color.r, b.color.r, t), mix(a.color.g, b.color.g, t),
+             mix(a.color.b, b.color.b, t), mix(a.color.a, b.color.a, t)},
+            a.u + (b.u - a.u) * t,
+            a.v + (b.v - a.v) * t};
+}
+
+// Sutherland-Hodgman against the four edges of an axis-aligned rectangle; a convex quad
+// comes out as a convex polygon of at most eight corners. Returns the new corner count.
+template <size_t N>
+int clip_polygon(Vertex (&poly)[N], int n, float left, float top, float right, float bottom) {
+    auto pass = [&](auto distance) {
+        Vertex out[N];
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const Vertex& a = poly[i];
+            const Vertex& b = poly[(i + 1) % n];
+            const float da = distance(a), db = distance(b);
+            if (da >= 0)
+                out[m++] = a;
+            if ((da >= 0) != (db >= 0))
+                out[m++] = lerp(a, b, da / (da - db));
+        }
+        std::copy(out, out + m, poly);
+        n = m;
+    };
+    pass([&](const Vertex& v) { return v.x - left; });
+    pass([&](const Vertex& v) { return right - v.x; });
+    pass([&](const Vertex& v) { return v.y - top; });
+    pass([&](const Vertex& v) { return bottom - v.y; });
+    return n;
+}
+
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(Engine& engine, Renderer& renderer, ImageDecoder& decoder)
+    : engine_(engine),
+      renderer_(renderer),
+      textures_(renderer, decoder, engine.files(), engine.log()) {
+    engine_.set_simulate_particles(true);
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+}
+
+SceneRenderer::~SceneRenderer() {
+    if (transition_target_ != no_texture)
+        renderer_.destroy_texture(transition_target_);
+}
+
+float SceneRenderer::tile_opacity(float cx, float cy, float progress) {
+    // Each tile fades over the same share of the transition; its start is later the nearer
+    // it sits to the bottom-left, so the last tile is gone exactly at the end.
+    constexpr float fade_share = 0.4f;
+    const float nearness_to_top_right = clamp01((cx + cy) / 2);
+    const float start = (1 - nearness_to_top_right) * (1 - fade_share);
+    return 1 - clamp01((progress - start) / fade_share);
+}
+
+void SceneRenderer::begin_target() {
+    int w = 0, h = 0;
+    renderer_.target_size(&w, &h);
+    const Size design = engine_.design_size();
+    const float sx = design.width > 0 ? float(w) / design.width : 1;
+    const float sy = design.height > 0 ? float(h) / design.height : 1;
+    // Design space is y up from the bottom-left; targets are y down from the top-left.
+    projection_ = Affine{sx, 0, 0, -sy, 0, float(h)};
+}
+
+void SceneRenderer::render() {
+    stats_ = {};
+    const TransitionState* transition = engine_.transition();
+    const Scene* running = engine_.running_scene();
+    const Rgba black{0, 0, 0, 255};
+
+    if (transition && transition->from &&
+        transition->kind == TransitionKind::fade_tiles_down_left) {
+        // The leaving scene goes to a texture first, then breaks into tiles over the new one.
+        renderer_.set_target(screen_target);
+        int w = 0, h = 0;
+        renderer_.target_size(&w, &h);
+        if (transition_target_ == no_texture || w != transition_w_ || h != transition_h_) {
+            if (transition_target_ != no_texture)
+                renderer_.destroy_texture(transition_target_);
+            transition_target_ = renderer_.create_target(w, h);
+            transition_w_ = w, transition_h_ = h;
+        }
+        if (transition_target_ != no_texture) {
+            renderer_.set_target(transition_target_);
+            begin_target();
+            renderer_.clear(black);
+            draw_scene(*transition->from);
+            flush();
+        }
+        renderer_.set_target(screen_target);
+        begin_target();
+        renderer_.clear(black);
+        if (running)
+            draw_scene(*running);
+        if (transition_target_ != no_texture)
+            draw_tiles(transition_target_, transition->progress());
+        flush();
+        return;
+    }
+
+    renderer_.set_target(screen_target);
+    begin_target();
+    renderer_.clear(black);
+    if (transition && transition->from) {
+        // Fade through black: out in the first half, in again in the second.
+        const float t = transition->progress();
+        if (t < 0.5f) {
+            draw_scene(*transition->from);
+            fill_black(t * 2);
+        } else {
+            if (running)
+                draw_scene(*running);
+            fill_black((1 - t) * 2);
+        }
+    } else if (running) {
+        draw_scene(*running);
+    }
+    flush();
+}
+
+void SceneRenderer::draw_scene(const Node& scene) {
+    clip_.reset();
+    visit(scene, projection_, 255);
+}
+
+void SceneRenderer::visit(const Node& node, const Affine& parent, int parent_opacity) {
+    if (!node.visible())
+        return;
+    const int opacity = parent_opacity * node.opacity() / 255;
+    // Opacity cascades as a product: nothing below a fully transparent node can show.
+    if (opacity == 0)
+        return;
+    ++stats_.nodes;
+    const Affine full = parent * node.node_to_parent();
+    const std::optional<Clip> saved_clip = clip_;
+    if (node.kind() == NodeKind::scroll_view) {
+        // The scrolled content shows only through the view's window (its content rectangle).
+        const Size s = node.content_size();
+        const Vec2 corners[4] = {full.apply({0, 0}), full.apply({s.width, 0}),
+                                 full.apply({s.width, s.height}), full.apply({0, s.height})};
+        Clip c{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+        for (const Vec2& p : corners) {
+            c.left = std::min(c.left, p.x), c.right = std::max(c.right, p.x);
+            c.top = std::min(c.top, p.y), c.bottom = std::max(c.bottom, p.y);
+        }
+        if (clip_) {
+            c.left = std::max(c.left, clip_->left), c.right = std::min(c.right, clip_->right);
+            c.top = std::max(c.top, clip_->top), c.bottom = std::min(c.bottom, clip_->bottom);
+        }
+        clip_ = c;
+    }
+    // A grid node (waves effect) will draw its children into a texture and show that as a
+    // displaced mesh; until it does, its children are drawn as those of any other node.
+    const auto& children = node.children();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->z_order() < 0; ++i)
+        visit(*children[i], full, opacity);
+    draw_self(node, full, opacity);
+    for (; i < children.size(); ++i)
+        visit(*children[i], full, opacity);
+    clip_ = saved_clip;
+}
+
+void SceneRenderer::draw_self(const Node& node, const Affine& full, int opacity) {
+    switch (node.kind()) {
+        case NodeKind::sprite:
+            draw_picture(static_cast<const Sprite&>(node).texture(), node, full, opacity, 0, 1);
+            break;
+        case NodeKind::progress_bar: {
+            const auto& bar = static_cast<const ProgressBar&>(node);
+            const float p = bar.percent() / 100;
+            if (bar.direction() == BarDirection::from_left)
+                draw_picture(bar.texture(), node, full, opacity, 0, p);
+            else
+                draw_picture(bar.texture(), node, full, opacity, 1 - p, 1);
+            break;
+        }
+        case NodeKind::button:
+            draw_picture(static_cast<const Button&>(node).current_texture(), node, full, opacity, 0,
+                         1);
+            break;
+        case NodeKind::label:
+            draw_label(static_cast<const Label&>(node), full, opacity);
+            break;
+        case NodeKind::particles:
+            draw_particles(static_cast<const ParticleSystem&>(node), full, opacity);
+            break;
+        case NodeKind::node:
+        case NodeKind::scene:
+        case NodeKind::armature:     // its bones are sprite children
+        case NodeKind::scroll_view:  // only a window onto its children
+        case NodeKind::grid:
+            break;
+    }
+}
+
+void SceneRenderer::draw_picture(std::string_view image, const Node& node, const Affine& full,
+                                 int opacity, float fraction_from, float fraction_to) {
+    const Size s = node.content_size();
+    if (image.empty() || s.width <= 0 || s.height <= 0 || fraction_to <= fraction_from)
+        return;
+    const TextureInfo* texture = textures_.get(image);
+    if (!texture)
+        return;
+    const Color3 c = node.color();
+    // A cut bar keeps its picture unstretched: the cut is made in texture coordinates too.
+    const Rect local{{s.width * fraction_from, 0},
+                     {s.width * (fraction_to - fraction_from), s.height}};
+    quad(texture->id, BlendMode::alpha, full, local, fraction_from, 0, fraction_to, 1,
+         {c.r, c.g, c.b, uint8_t(opacity)});
+}
+
+void SceneRenderer::draw_label(const Label& label, const Affine& full, int opacity) {
+    const BitmapFont* font = label.font();
+    if (!font || label.string().empty())
+        return;
+    const Color3 c = label.color();
+    const Rgba color{c.r, c.g, c.b, uint8_t(opacity)};
+    const float box_width = label.content_size().width;
+    const std::string_view text = label.string();
+    const int lines = 1 + int(std::count(text.begin(), text.end(), '\n'));
+
+    auto place = [&](std::string_view line, float dx, float dy) {
+        for (const TextLayoutGlyph& placed : layout_text(*font, line, nullptr, nullptr)) {
+            const Glyph& g = *placed.glyph;
+            if (g.width <= 0 || g.height <= 0 || g.page < 0 || size_t(g.page) >= font->pages.size())
+                continue;
+            const TextureInfo* page = textures_.get(font->pages[size_t(g.page)]);
+            if (!page)
+                continue;
+            const float pw = float(page->width), ph = float(page->height);
+            quad(page->id, BlendMode::alpha, full,
+                 {{placed.x + dx, placed.y + dy}, {float(g.width), float(g.height)}},
+                 float(g.x) / pw, float(g.y) / ph, float(g.x + g.width) / pw,
+                 float(g.y + g.height) / ph, color);
+        }
+    };
+    if (lines == 1 || label.align() == TextAlign::left) {
+        place(text, 0, 0);
+        return;
+    }
+    // Centred and right-aligned text places each line within the widest one.
+    size_t start = 0;
+    for (int line_index = 0; line_index < lines; ++line_index) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        float width = 0;
+        layout_text(*font, line, &width, nullptr);
+        const float spare = box_width - width;
+        const float dx = label.align() == TextAlign::center ? spare / 2 : spare;
+        place(line, dx, float((lines - 1 - line_index) * font->line_height));
+        start = end + 1;
+    }
+}
+
+void SceneRenderer::draw_particles(const ParticleSystem& system, const Affine& full, int opacity) {
+    const ParticleDefinition* def = system.definition();
+    if (!def || system.particles().empty() || def->texture.empty())
+        return;
+    const TextureInfo* texture = textures_.get(def->texture);
+    if (!texture)
+        return;
+    const BlendMode blend = def->additive ? BlendMode::additive : BlendMode::alpha;
+    const Color3 tint = system.color();
+    constexpr float to_radians = std::numbers::pi_v<float> / 180;
+    for (const Particle& p : system.particles()) {
+        const float t = p.life > 0 ? clamp01(p.age / p.life) : 1;
+        const float size = p.size + (p.end_size - p.size) * t;
+        const ParticleColor& a = def->start_color;
+        const ParticleColor& b = def->end_color;
+        const float alpha = clamp01(a.a + (b.a - a.a) * t) * float(opacity);
+        if (size <= 0 || alpha < 0.5f)
+            continue;
+        auto channel = [&](float from, float to, uint8_t tint_channel) {
+            return uint8_t(std::lround(clamp01(from + (to - from) * t) * float(tint_channel)));
+        };
+        const Rgba color{channel(a.r, b.r, tint.r), channel(a.g, b.g, tint.g),
+                         channel(a.b, b.b, tint.b), uint8_t(std::lround(alpha))};
+        // Spin is clockwise, as node rotation is.
+        const float spin = (p.spin + (p.end_spin - p.spin) * t) * to_radians;
+        const float cs = std::cos(spin), sn = std::sin(spin), h = size / 2;
+        auto corner = [&](float x, float y, float u, float v) {
+            const Vec2 local{p.position.x + x * cs + y * sn, p.position.y - x * sn + y * cs};
+            const Vec2 out = full.apply(local);
+            return Vertex{out.x, out.y, color, u, v};
+        };
+        const Vertex corners[4] = {corner(-h, -h, 0, 1), corner(h, -h, 1, 1), corner(h, h, 1, 0),
+                                   corner(-h, h, 0, 0)};
+        emit(texture->id, blend, corners);
+    }
+}
+
+void SceneRenderer::draw_tiles(TextureId texture, float progress) {
+    clip_.reset();
+    int w = 0, h = 0;
+    renderer_.target_size(&w, &h);
+    const float tw = float(w) / tile_columns, th = float(h) / tile_rows;
+    for (int row = 0; row < tile_rows; ++row)
+        for (int col = 0; col < tile_columns; ++col) {
+            const float o = tile_opacity((float(col) + 0.5f) / tile_columns,
+                                         (float(row) + 0.5f) / tile_rows, progress);
+            const auto alpha = uint8_t(std::lround(o * 255));
+            if (alpha == 0)
+                continue;
+            // Row 0 is the bottom row; the target's pixel rows run top to bottom.
+            const float x0 = float(col) * tw, x1 = x0 + tw;
+            const float y1 = float(h) - float(row) * th, y0 = y1 - th;
+            const Rgba c{255, 255, 255, alpha};
+            const Vertex corners[4] = {{x0, y1, c, x0 / float(w), y1 / float(h)},
+                                       {x1, y1, c, x1 / float(w), y1 / float(h)},
+                                       {x1, y0, c, x1 / float(w), y0 / float(h)},
+                                       {x0, y0, c, x0 / float(w), y0 / float(h)}};
+            emit(texture, BlendMode::alpha, corners);
+        }
+}
+
+void SceneRenderer::fill_black(float alpha) {
+    const auto a = uint8_t(std::lround(clamp01(alpha) * 255));
+    if (a == 0)
+        return;
+    clip_.reset();
+    int w = 0, h = 0;
+    renderer_.target_size(&w, &h);
+    const Rgba c{0, 0, 0, a};
+    const Vertex corners[4] = {{0, float(h), c, 0, 0},
+                               {float(w), float(h), c, 0, 0},
+                               {float(w), 0, c, 0, 0},
+                               {0, 0, c, 0, 0}};
+    emit(no_texture, BlendMode::alpha, corners);
+}
+
+void SceneRenderer::quad(TextureId texture, BlendMode blend, const Affine& full, Rect local,
+                         float u0, float v0, float u1, float v1, Rgba color) {
+    const float x0 = local.origin.x, y0 = local.origin.y;
+    const float x1 = x0 + local.size.width, y1 = y0 + local.size.height;
+    auto corner = [&](float x, float y, float u, float v) {
+        const Vec2 p = full.apply({x, y});
+        return Vertex{p.x, p.y, color, u, v};
+    };
+    const Vertex corners[4] = {corner(x0, y0, u0, v1), corner(x1, y0, u1, v1),
+                               corner(x1, y1, u1, v0), corner(x0, y1, u0, v0)};
+    emit(texture, blend, corners);
+}
+
+void SceneRenderer::emit(TextureId texture, BlendMode blend, const Vertex (&corners)[4]) {
+    Vertex poly[12];
+    int n = 4;
+    std::copy(corners, corners + 4, poly);
+    if (clip_) {
+        float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+        for (const Vertex& v : corners) {
+            left = std::min(left, v.x), right = std::max(right, v.x);
+            top = std::min(top, v.y), bottom = std::max(bottom, v.y);
+        }
+        if (right <= clip_->left || left >= clip_->right || bottom <= clip_->top ||
+            top >= clip_->bottom)
+            return;
+        const bool inside = left >= clip_->left && right <= clip_->right && top >= clip_->top &&
+                            bottom <= clip_->bottom;
+        if (!inside)
+            n = clip_polygon(poly, n, clip_->left, clip_->top, clip_->right, clip_->bottom);
+        if (n < 3)
+            return;
+    }
+    if (texture != batch_texture_ || blend != batch_blend_ ||
+        vertices_.size() + size_t(n) > 60000) {
+        flush();
+        batch_texture_ = texture;
+        batch_blend_ = blend;
+    }
+    const int base = int(vertices_.size());
+    vertices_.insert(vertices_.end(), poly, poly + n);
+    for (int i = 1; i + 1 < n; ++i) {
+        indices_.push_back(base);
+        indices_.push_back(base + i);
+        indices_.push_back(base + i + 1);
+    }
+}
+
+void SceneRenderer::flush() {
+    if (indices_.empty())
+        return;
+    renderer_.draw_triangles(batch_texture_, batch_blend_, vertices_, indices_);
+    ++stats_.draw_calls;
+    stats_.triangles += int(indices_.size() / 3);
+    vertices_.clear();
+    indices_.clear();
+}
+
+}  // namespace engine

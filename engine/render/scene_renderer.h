@@ -1,0 +1,87 @@
+// Turns the running scene (and a scene transition) into batches of textured, coloured
+// triangles for a Renderer. Knows nothing of any backend: tests drive it with a renderer
+// that records what it is given.
+//
+// Drawing order: a node's children with z < 0, the node itself, then the rest of its
+// children; equal z keep their order of addition. Opacity cascades; colour tints only the
+// node's own picture. The design area is stretched over the whole target (exact fit).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture_cache.h"
+
+namespace engine {
+
+class Engine;
+class Node;
+class Label;
+class ParticleSystem;
+
+struct RenderStats {
+    int draw_calls = 0;
+    int triangles = 0;
+    int nodes = 0;
+};
+
+class SceneRenderer {
+  public:
+    // Attaching a renderer turns on particle simulation: from now on particles are seen.
+    SceneRenderer(Engine& engine, Renderer& renderer, ImageDecoder& decoder);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Clears the screen target and draws the frame into it; the caller presents.
+    void render();
+    const RenderStats& last_frame() const { return stats_; }
+    TextureCache& textures() { return textures_; }
+
+    // Tiles of the tile-fade transition, across and up.
+    static constexpr int tile_columns = 12;
+    static constexpr int tile_rows = 20;
+    // Opacity (0..1) of a tile whose centre sits at (cx, cy), 0..1 from the bottom-left,
+    // at `progress` 0..1 through the tile-fade transition: the wave starts at the top-right.
+    static float tile_opacity(float cx, float cy, float progress);
+
+  private:
+    struct Clip {
+        float left, top, right, bottom;
+    };
+
+    void begin_target();
+    void draw_scene(const Node& scene);
+    void visit(const Node& node, const Affine& parent, int parent_opacity);
+    void draw_self(const Node& node, const Affine& full, int opacity);
+    void draw_picture(std::string_view image, const Node& node, const Affine& full, int opacity,
+                      float fraction_from, float fraction_to);
+    void draw_label(const Label& label, const Affine& full, int opacity);
+    void draw_particles(const ParticleSystem& system, const Affine& full, int opacity);
+    void draw_tiles(TextureId texture, float progress);
+    void fill_black(float alpha);
+
+    // A quad from a local rectangle (y up) and its picture rectangle (v = 0 at the top).
+    void quad(TextureId texture, BlendMode blend, const Affine& full, Rect local, float u0,
+              float v0, float u1, float v1, Rgba color);
+    void emit(TextureId texture, BlendMode blend, const Vertex (&corners)[4]);
+    void flush();
+
+    Engine& engine_;
+    Renderer& renderer_;
+    TextureCache textures_;
+    Affine projection_;
+    std::optional<Clip> clip_;
+    TextureId batch_texture_ = no_texture;
+    BlendMode batch_blend_ = BlendMode::alpha;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+    TextureId transition_target_ = no_texture;
+    int transition_w_ = 0, transition_h_ = 0;
+    RenderStats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+#include "engine/render/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+namespace engine {
+
+static_assert(sizeof(Rgba) == sizeof(SDL_Color), "vertex colours are handed to SDL as they are");
+
+namespace {
+
+// 32-bit formats with alpha that the texture upload can convert to.
+bool usable_format(uint32_t format) {
+    return SDL_BITSPERPIXEL(format) == 32 && SDL_ISPIXELFORMAT_ALPHA(format) &&
+           !SDL_ISPIXELFORMAT_FOURCC(format);
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), format_(SDL_PIXELFORMAT_RGBA32) {
+    // Textures in the renderer's own format blit without a conversion per pixel per frame.
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (usable_format(info.texture_formats[i])) {
+                format_ = info.texture_formats[i];
+                break;
+            }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (SDL_Texture* t : textures_)
+        if (t)
+            SDL_DestroyTexture(t);
+}
+
+TextureId SdlRenderer::keep(SDL_Texture* t) {
+    if (!t)
+        return no_texture;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    for (size_t i = 0; i < textures_.size(); ++i)
+        if (!textures_[i]) {
+            textures_[i] = t;
+            return TextureId(i + 1);
+        }
+    textures_.push_back(t);
+    return TextureId(textures_.size());
+}
+
+SDL_Texture* SdlRenderer::texture(TextureId id) const {
+    return id > 0 && id <= textures_.size() ? textures_[id - 1] : nullptr;
+}
+
+TextureId SdlRenderer::create_texture(int width, int height, const uint8_t* rgba) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t)
+        return no_texture;
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4, 0);
+    if (rgba)
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, format_,
+                          pixels.data(), width * 4);
+    SDL_UpdateTexture(t, nullptr, pixels.data(), width * 4);
+    return keep(t);
+}
+
+TextureId SdlRenderer::create_target(int width, int height) {
+    return keep(SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, width, height));
+}
+
+void SdlRenderer::destroy_texture(TextureId id) {
+    if (SDL_Texture* t = texture(id)) {
+        if (target_ == id)
+            set_target(screen_target);
+        SDL_DestroyTexture(t);
+        textures_[id - 1] = nullptr;
+    }
+}
+
+void SdlRenderer::set_target(TextureId target) {
+    SDL_Texture* t = texture(target);
+    SDL_SetRenderTarget(renderer_, t);
+    target_ = t ? target : screen_target;
+}
+
+void SdlRenderer::target_size(int* width, int* height) const {
+    if (SDL_Texture* t = texture(target_)) {
+        SDL_QueryTexture(t, nullptr, nullptr, width, height);
+        return;
+    }
+    SDL_GetRendererOutputSize(renderer_, width, height);
+}
+
+void SdlRenderer::clear(Rgba c) {
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::draw_triangles(TextureId id, BlendMode blend, std::span<const Vertex> vertices,
+                                 std::span<const int> indices) {
+    if (vertices.empty() || indices.empty())
+        return;
+    const SDL_BlendMode mode =
+        blend == BlendMode::additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_Texture* t = texture(id);
+    if (t)
+        SDL_SetTextureBlendMode(t, mode);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    const Vertex* v = vertices.data();
+    SDL_RenderGeometryRaw(renderer_, t, &v->x, int(sizeof(Vertex)),
+                          reinterpret_cast<const SDL_Color*>(&v->color), int(sizeof(Vertex)),
+                          t ? &v->u : nullptr, int(sizeof(Vertex)), int(vertices.size()),
+                          indices.data(), int(indices.size()), int(sizeof(int)));
+}
+
+void SdlRenderer::present() {
+    SDL_RenderPresent(renderer_);
+}
+
+std::optional<DecodedImage> SdlRenderer::read_pixels(std::string* error) const {
+    DecodedImage image;
+    target_size(&image.width, &image.height);
+    if (image.width <= 0 || image.height <= 0) {
+        if (error)
+            *error = "nothing to read";
+        return std::nullopt;
+    }
+    image.rgba.resize(size_t(image.width) * size_t(image.height) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                             image.width * 4) != 0) {
+        if (error)
+            *error = SDL_GetError();
+        return std::nullopt;
+    }
+    return image;
+}
+
+std::string SdlRenderer::name() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
+}
+
+std::optional<DecodedImage> SdlImageDecoder::decode(std::string_view bytes, std::string* error) {
+    auto fail = [&](const char* why) -> std::optional<DecodedImage> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw)
+        return fail(SDL_GetError());
+    if (!IMG_isPNG(rw) && !IMG_isJPG(rw)) {
+        SDL_RWclose(rw);
+        return fail("not a PNG or JPEG picture");
+    }
+    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    if (!loaded)
+        return fail(IMG_GetError());
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba)
+        return fail(SDL_GetError());
+    DecodedImage image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.rgba.resize(size_t(rgba->w) * size_t(rgba->h) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(image.rgba.data() + size_t(y) * size_t(rgba->w) * 4,
+                    static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
+                    size_t(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+bool save_png(const DecodedImage& image, const std::filesystem::path& file, std::string* error) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()),
+                                                        image.width, image.height, 32,
+                                                        image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        if (error)
+            *error = SDL_GetError();
+        return false;
+    }
+    const bool ok = IMG_SavePNG(s, file.c_str()) == 0;
+    if (!ok && error)
+        *error = IMG_GetError();
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace engine

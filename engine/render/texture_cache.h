@@ -1,0 +1,43 @@
+// Pictures as backend textures, decoded the first time they are drawn and kept by asset
+// name. A picture that cannot be read or decoded is logged once and then skipped quietly.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+class FileSystem;
+class Log;
+
+struct TextureInfo {
+    TextureId id = no_texture;
+    int width = 0;
+    int height = 0;
+};
+
+class TextureCache {
+  public:
+    TextureCache(Renderer& renderer, ImageDecoder& decoder, const FileSystem& files, Log& log);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // Null when the picture is missing or cannot be decoded.
+    const TextureInfo* get(std::string_view name);
+    // Textures decoded so far (failures not counted).
+    size_t loaded() const;
+
+  private:
+    Renderer& renderer_;
+    ImageDecoder& decoder_;
+    const FileSystem& files_;
+    Log& log_;
+    std::map<std::string, std::optional<TextureInfo>, std::less<>> textures_;
+};
+
+}  // namespace engine

@@ -45,6 +45,7 @@ void ActionManager::update(double dt) {
 }
 
 void ActionManager::compact() {
+    finished_ = false;
     for (auto* list : {&active_, &added_}) {
         auto keep = std::remove_if(list->begin(), list->end(), [this](Entry& e) {
             if (!stale(e))

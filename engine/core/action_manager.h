@@ -22,6 +22,7 @@ class ActionManager {
     void forget(Node* target);
     size_t count_for(const Node* target) const;
     size_t size() const { return active_.size() + added_.size(); }
+    bool has_finished() const { return finished_; }
 
   private:
     struct Entry {
@@ -33,6 +34,7 @@ class ActionManager {
     bool stale(const Entry& e) const;
     std::vector<Entry> active_;
     std::vector<Entry> added_;
+    bool finished_ = false;
 };
 
 }  // namespace engine

@@ -121,9 +121,13 @@ void Engine::step(float dt) {
 }
 
 void Engine::collect_garbage() {
-    actions_.compact();
-    scheduler_.compact();
-    events_.compact();
+    // Finished actions are swept too, but only when the manager says some finished.
+    if (stale_entries_ || actions_.has_finished()) {
+        actions_.compact();
+        scheduler_.compact();
+        events_.compact();
+        stale_entries_ = false;
+    }
     // Destroying nodes may bury more (children removed in destructors); loop until quiet.
     while (!graveyard_.empty()) {
         std::vector<std::unique_ptr<Node>> dead = std::move(graveyard_);

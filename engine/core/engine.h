@@ -122,6 +122,8 @@ class Engine {
     void node_created() { ++live_nodes_; }
     void node_destroyed() { --live_nodes_; }
     int64_t live_nodes() const { return live_nodes_; }
+    // Something stopped or left the tree: the end of the frame must sweep the managers.
+    void note_stale_entries() { stale_entries_ = true; }
     // Destroys removed nodes now (also run at the end of every frame).
     void collect_garbage();
 
@@ -163,6 +165,7 @@ class Engine {
     bool simulate_particles_ = false;
     uint64_t particle_seed_ = 0;
     int64_t live_nodes_ = 0;
+    bool stale_entries_ = true;
 };
 
 }  // namespace engine

@@ -166,8 +166,10 @@ void Node::schedule_update(std::function<void(float)> update) {
 }
 
 void Node::unschedule_update() {
-    if (update_entries_ > 0)
+    if (update_entries_ > 0) {
         engine_->scheduler().unschedule(this);
+        engine_->note_stale_entries();
+    }
 }
 
 void Node::enter_tree() {
@@ -181,8 +183,10 @@ void Node::enter_tree() {
 
 void Node::exit_tree(bool removed) {
     running_ = false;
-    if (removed)
+    if (removed) {
         removed_ = true;
+        engine_->note_stale_entries();
+    }
     for (size_t i = 0; i < children_.size(); ++i)
         children_[i]->exit_tree(removed);
     on_exit();

@@ -10,6 +10,16 @@
 
 namespace engine {
 
+namespace {
+// The scrolling window a button sits in, if any: drags that start on the button move it.
+ScrollView* enclosing_scroll_view(const Node& node) {
+    for (Node* p = node.parent(); p; p = p->parent())
+        if (p->kind() == NodeKind::scroll_view)
+            return static_cast<ScrollView*>(p);
+    return nullptr;
+}
+}  // namespace
+
 Button::Button(Engine& engine, std::string_view normal, std::string_view pressed,
                std::string_view disabled)
     : Node(engine) {
@@ -31,19 +41,27 @@ Button::Button(Engine& engine, std::string_view normal, std::string_view pressed
         pressed_now_ = !dragged_ && hit(t.location);
         if (!dragged_)
             return;
-        for (Node* p = parent(); p; p = p->parent())
-            if (p->kind() == NodeKind::scroll_view) {
-                static_cast<ScrollView*>(p)->drag_from_child(t.id, t.start_location, t.location);
-                break;
-            }
+        if (ScrollView* scroll = enclosing_scroll_view(*this))
+            scroll->drag_from_child(t.id, t.start_location, t.location);
     };
+    // A touch that became a drag never clicks, wherever it ends.
     listener.on_ended = [this](const Touch& t) {
         const bool inside = hit(t.location);
         pressed_now_ = false;
-        if (inside && !dragged_ && enabled_)
+        if (dragged_) {
+            if (ScrollView* scroll = enclosing_scroll_view(*this))
+                scroll->end_drag(t.id);
+            return;
+        }
+        if (inside && enabled_)
             click();
     };
-    listener.on_cancelled = [this](const Touch&) { pressed_now_ = false; };
+    listener.on_cancelled = [this](const Touch& t) {
+        pressed_now_ = false;
+        if (dragged_)
+            if (ScrollView* scroll = enclosing_scroll_view(*this))
+                scroll->end_drag(t.id);
+    };
     listener_ = engine.event_dispatcher().add_touch_listener(this, std::move(listener));
 }
 

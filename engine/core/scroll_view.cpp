@@ -10,28 +10,32 @@ ScrollView::ScrollView(Engine& engine) : Node(engine) {
     inner_ = add(Node::create(engine));
     TouchListener listener;
     listener.on_began = [this](const Touch& t) {
-        const Vec2 local = convert_to_node_space(t.location);
-        const Size s = content_size();
-        if (local.x < 0 || local.y < 0 || local.x > s.width || local.y > s.height)
+        if (!inside(t.location))
             return false;
         drag_touch_ = -1;
         return true;
     };
     listener.on_moved = [this](const Touch& t) { drag(t.id, t.start_location, t.location); };
-    listener.on_ended = [this](const Touch&) { drag_touch_ = -1; };
+    listener.on_ended = [this](const Touch& t) { end_drag(t.id); };
+    listener.on_cancelled = [this](const Touch& t) { end_drag(t.id); };
     engine.event_dispatcher().add_touch_listener(this, std::move(listener));
     ScrollListener wheel;
+    // Turning the wheel away from the player shows what lies above (or, across, to the left).
     wheel.on_scroll = [this](const ScrollEvent& e) {
-        const Vec2 local = convert_to_node_space(e.location);
-        const Size s = content_size();
-        if (local.x < 0 || local.y < 0 || local.x > s.width || local.y > s.height)
+        if (!inside(e.location))
             return false;
-        const float step = e.amount * 60;
+        const float step = e.amount * wheel_step;
         const Vec2 by = direction_ == ScrollDirection::horizontal ? Vec2{step, 0} : Vec2{0, -step};
         set_content_offset(content_offset() + by);
         return true;
     };
     engine.event_dispatcher().add_scroll_listener(this, std::move(wheel));
+}
+
+bool ScrollView::inside(Vec2 world) const {
+    const Vec2 local = convert_to_node_space(world);
+    const Size s = content_size();
+    return local.x >= 0 && local.y >= 0 && local.x <= s.width && local.y <= s.height;
 }
 
 void ScrollView::set_inner_size(Size size) {
@@ -72,6 +76,11 @@ void ScrollView::drag(int touch_id, Vec2 start_world, Vec2 now_world) {
 
 void ScrollView::drag_from_child(int touch_id, Vec2 start_world, Vec2 now_world) {
     drag(touch_id, start_world, now_world);
+}
+
+void ScrollView::end_drag(int touch_id) {
+    if (drag_touch_ == touch_id)
+        drag_touch_ = -1;
 }
 
 }  // namespace engine

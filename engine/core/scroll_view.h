@@ -1,5 +1,6 @@
 // A scrolling window onto a larger inner content. Dragging (also a drag that starts on a
-// button inside it) and the mouse wheel move the content; it stops at its ends.
+// button inside it) and the mouse wheel move the content; it stops at its ends. There is
+// no fling: the content rests where the finger leaves it.
 #pragma once
 
 #include <memory>
@@ -29,10 +30,16 @@ class ScrollView : public Node {
     Vec2 content_offset() const;
     Vec2 min_offset() const;
 
-    // A child that claimed a touch hands the drag over once it has travelled (buttons do).
+    // A child that claimed a touch hands the drag over once it has travelled (buttons do),
+    // and says when that touch ends, so that the next drag starts from where this one left.
     void drag_from_child(int touch_id, Vec2 start_world, Vec2 now_world);
+    void end_drag(int touch_id);
+
+    // Design units the content travels for one notch of the mouse wheel.
+    static constexpr float wheel_step = 60.0f;
 
   private:
+    bool inside(Vec2 world) const;
     Vec2 clamp(Vec2 offset) const;
     void drag(int touch_id, Vec2 start_world, Vec2 now_world);
 

@@ -23,6 +23,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Pixels across below which a software renderer draws particles upright (see SceneRenderer).
+constexpr float software_upright_particles = 24;
+
 // The window and its drawing, opened when the app creates its window view.
 class Display : public FrameControl {
   public:
@@ -71,6 +74,8 @@ class Display : public FrameControl {
         }
         renderer_ = std::make_unique<SdlRenderer>(sdl_renderer_);
         scene_ = std::make_unique<SceneRenderer>(engine_, *renderer_, decoder_);
+        if (renderer_->software())
+            scene_->set_upright_particles_below(software_upright_particles);
         return true;
     }
 

@@ -18,7 +18,9 @@ inline constexpr TextureId no_texture = 0;
 // As a target, 0 is the screen (the window, or the offscreen surface).
 inline constexpr TextureId screen_target = 0;
 
-enum class BlendMode { alpha, additive };
+// `opaque` replaces what is below (a picture with no transparent pixel drawn fully opaque):
+// the same result as `alpha` there, and much cheaper for a software rasteriser.
+enum class BlendMode { alpha, additive, opaque };
 
 struct Rgba {
     uint8_t r = 255, g = 255, b = 255, a = 255;
@@ -45,7 +47,8 @@ class Renderer {
     // The size in pixels of the current target.
     virtual void target_size(int* width, int* height) const = 0;
     virtual void clear(Rgba color) = 0;
-    // Three indices a triangle.
+    // Three indices a triangle. Rectangles arrive as four corners, top-left, top-right,
+    // bottom-right, bottom-left, indexed 0 1 2 0 2 3, so a backend may spot them.
     virtual void draw_triangles(TextureId texture, BlendMode blend,
                                 std::span<const Vertex> vertices, std::span<const int> indices) = 0;
     virtual void present() = 0;

@@ -241,7 +241,9 @@ void SceneRenderer::draw_picture(std::string_view image, const Node& node, const
     // A cut bar keeps its picture unstretched: the cut is made in texture coordinates too.
     const Rect local{{s.width * fraction_from, 0},
                      {s.width * (fraction_to - fraction_from), s.height}};
-    quad(texture->id, BlendMode::alpha, full, local, fraction_from, 0, fraction_to, 1,
+    const BlendMode blend =
+        texture->opaque && opacity == 255 ? BlendMode::opaque : BlendMode::alpha;
+    quad(texture->id, blend, full, local, fraction_from, 0, fraction_to, 1,
          {c.r, c.g, c.b, uint8_t(opacity)});
 }
 
@@ -300,6 +302,8 @@ void SceneRenderer::draw_particles(const ParticleSystem& system, const Affine& f
     const BlendMode blend = def->additive ? BlendMode::additive : BlendMode::alpha;
     const Color3 tint = system.color();
     constexpr float to_radians = std::numbers::pi_v<float> / 180;
+    // How many target pixels one unit of the system's space covers (the larger axis).
+    const float pixel_scale = std::max(std::hypot(full.a, full.b), std::hypot(full.c, full.d));
     for (const Particle& p : system.particles()) {
         const float t = p.life > 0 ? clamp01(p.age / p.life) : 1;
         const float size = p.size + (p.end_size - p.size) * t;
@@ -314,15 +318,19 @@ void SceneRenderer::draw_particles(const ParticleSystem& system, const Affine& f
         const Rgba color{channel(a.r, b.r, tint.r), channel(a.g, b.g, tint.g),
                          channel(a.b, b.b, tint.b), uint8_t(std::lround(alpha))};
         // Spin is clockwise, as node rotation is.
-        const float spin = (p.spin + (p.end_spin - p.spin) * t) * to_radians;
-        const float cs = std::cos(spin), sn = std::sin(spin), h = size / 2;
+        float cs = 1, sn = 0;
+        const float h = size / 2;
+        if (size * pixel_scale >= upright_below_) {
+            const float spin = (p.spin + (p.end_spin - p.spin) * t) * to_radians;
+            cs = std::cos(spin), sn = std::sin(spin);
+        }
         auto corner = [&](float x, float y, float u, float v) {
             const Vec2 local{p.position.x + x * cs + y * sn, p.position.y - x * sn + y * cs};
             const Vec2 out = full.apply(local);
             return Vertex{out.x, out.y, color, u, v};
         };
-        const Vertex corners[4] = {corner(-h, -h, 0, 1), corner(h, -h, 1, 1), corner(h, h, 1, 0),
-                                   corner(-h, h, 0, 0)};
+        const Vertex corners[4] = {corner(-h, h, 0, 0), corner(h, h, 1, 0), corner(h, -h, 1, 1),
+                                   corner(-h, -h, 0, 1)};
         emit(texture->id, blend, corners);
     }
 }
@@ -343,10 +351,10 @@ void SceneRenderer::draw_tiles(TextureId texture, float progress) {
             const float x0 = float(col) * tw, x1 = x0 + tw;
             const float y1 = float(h) - float(row) * th, y0 = y1 - th;
             const Rgba c{255, 255, 255, alpha};
-            const Vertex corners[4] = {{x0, y1, c, x0 / float(w), y1 / float(h)},
-                                       {x1, y1, c, x1 / float(w), y1 / float(h)},
+            const Vertex corners[4] = {{x0, y0, c, x0 / float(w), y0 / float(h)},
                                        {x1, y0, c, x1 / float(w), y0 / float(h)},
-                                       {x0, y0, c, x0 / float(w), y0 / float(h)}};
+                                       {x1, y1, c, x1 / float(w), y1 / float(h)},
+                                       {x0, y1, c, x0 / float(w), y1 / float(h)}};
             emit(texture, BlendMode::alpha, corners);
         }
 }
@@ -359,10 +367,10 @@ void SceneRenderer::fill_black(float alpha) {
     int w = 0, h = 0;
     renderer_.target_size(&w, &h);
     const Rgba c{0, 0, 0, a};
-    const Vertex corners[4] = {{0, float(h), c, 0, 0},
-                               {float(w), float(h), c, 0, 0},
+    const Vertex corners[4] = {{0, 0, c, 0, 0},
                                {float(w), 0, c, 0, 0},
-                               {0, 0, c, 0, 0}};
+                               {float(w), float(h), c, 0, 0},
+                               {0, float(h), c, 0, 0}};
     emit(no_texture, BlendMode::alpha, corners);
 }
 
@@ -374,8 +382,8 @@ void SceneRenderer::quad(TextureId texture, BlendMode blend, const Affine& full,
         const Vec2 p = full.apply({x, y});
         return Vertex{p.x, p.y, color, u, v};
     };
-    const Vertex corners[4] = {corner(x0, y0, u0, v1), corner(x1, y0, u1, v1),
-                               corner(x1, y1, u1, v0), corner(x0, y1, u0, v0)};
+    const Vertex corners[4] = {corner(x0, y1, u0, v0), corner(x1, y1, u1, v0),
+                               corner(x1, y0, u1, v1), corner(x0, y0, u0, v1)};
     emit(texture, blend, corners);
 }
 
@@ -394,10 +402,18 @@ void SceneRenderer::emit(TextureId texture, BlendMode blend, const Vertex (&corn
             return;
         const bool inside = left >= clip_->left && right <= clip_->right && top >= clip_->top &&
                             bottom <= clip_->bottom;
-        if (!inside)
+        if (!inside) {
             n = clip_polygon(poly, n, clip_->left, clip_->top, clip_->right, clip_->bottom);
-        if (n < 3)
-            return;
+            if (n < 3)
+                return;
+            // Start again from the top-left corner: a cut quad is then still one rectangle
+            // for backends that draw rectangles faster than triangles.
+            int first = 0;
+            for (int i = 1; i < n; ++i)
+                if (poly[i].x + poly[i].y < poly[first].x + poly[first].y)
+                    first = i;
+            std::rotate(poly, poly + first, poly + n);
+        }
     }
     if (texture != batch_texture_ || blend != batch_blend_ ||
         vertices_.size() + size_t(n) > 60000) {

@@ -39,6 +39,10 @@ class SceneRenderer {
     // Clears the screen target and draws the frame into it; the caller presents.
     void render();
     const RenderStats& last_frame() const { return stats_; }
+    // Particles drawn smaller than this many pixels across are drawn without their spin:
+    // a software rasteriser blits an upright quad many times faster than two turned
+    // triangles, and at that size a turn cannot be seen. 0 (the default) always turns them.
+    void set_upright_particles_below(float pixels) { upright_below_ = pixels; }
     TextureCache& textures() { return textures_; }
 
     // Tiles of the tile-fade transition, across and up.
@@ -82,6 +86,7 @@ class SceneRenderer {
     TextureId transition_target_ = no_texture;
     int transition_w_ = 0, transition_h_ = 0;
     RenderStats stats_;
+    float upright_below_ = 0;
 };
 
 }  // namespace engine

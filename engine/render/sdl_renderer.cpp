@@ -144,6 +144,11 @@ std::string SdlRenderer::name() const {
     return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
 }
 
+bool SdlRenderer::software() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 std::optional<DecodedImage> SdlImageDecoder::decode(std::string_view bytes, std::string* error) {
     auto fail = [&](const char* why) -> std::optional<DecodedImage> {
         if (error)

@@ -36,6 +36,7 @@ class SdlRenderer : public Renderer {
     std::optional<DecodedImage> read_pixels(std::string* error) const;
     // The name SDL gives its renderer ("software", "opengl", ...).
     std::string name() const;
+    bool software() const;
 
   private:
     TextureId keep(SDL_Texture* texture);

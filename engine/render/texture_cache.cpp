@@ -39,7 +39,10 @@ const TextureInfo* TextureCache::get(std::string_view name) {
                    int(name.size()), name.data(), image->width, image->height);
         return nullptr;
     }
-    slot = TextureInfo{id, image->width, image->height};
+    bool opaque = true;
+    for (size_t i = 3; i < image->rgba.size() && opaque; i += 4)
+        opaque = image->rgba[i] == 255;
+    slot = TextureInfo{id, image->width, image->height, opaque};
     return &*slot;
 }
 

@@ -18,6 +18,7 @@ struct TextureInfo {
     TextureId id = no_texture;
     int width = 0;
     int height = 0;
+    bool opaque = false;  // no pixel with alpha below 255
 };
 
 class TextureCache {

@@ -1,0 +1,15 @@
+// The per-level table as files for spreadsheets and scripts: CSV with one header line, and
+// JSON with the run's settings beside the levels. Levels whose mode is not built are kept,
+// marked as such, with their measurements left empty (CSV) or null (JSON).
+#pragma once
+
+#include <ostream>
+
+#include "tools/lab/run_report.h"
+
+namespace orbelune::lab {
+
+void write_csv(std::ostream& out, const RunReport& report);
+void write_json(std::ostream& out, const RunReport& report);
+
+}  // namespace orbelune::lab

@@ -113,6 +113,13 @@ KeyValueStore::KeyValueStore(std::filesystem::path file, Log& log)
 }
 
 void KeyValueStore::load() {
+    // No file at all: a store kept in memory only (headless tools and games that need no
+    // disk). Flushing must then cost nothing rather than try to write "<nothing>.tmp".
+    if (file_.empty()) {
+        never_write_ = true;
+        persistent_ = false;
+        return;
+    }
     std::string bytes;
     std::string error;
     switch (read_whole_file(file_, &bytes, &error)) {

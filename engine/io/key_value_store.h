@@ -16,7 +16,8 @@ class KeyValueStore {
   public:
     // Loads `file` now. A missing file is an empty store. A damaged one keeps its readable
     // keys, is copied aside to "<file>.damaged" (".damaged.1", ... when taken) and replaced by
-    // a clean file at once. An unreadable one leaves the store in memory only.
+    // a clean file at once. An unreadable one leaves the store in memory only, and so does an
+    // empty path: such a store never touches the disk.
     KeyValueStore(std::filesystem::path file, Log& log);
 
     int get_int(std::string_view key, int default_value = 0) const;

@@ -64,6 +64,10 @@ void BoardScene::effect(int row, int col) {
 void BoardScene::Regenerate_fruits() {
     refill_list = board::empty_pieces(grid);
     const size_t count = refill_list.size();
+    // Landings switch input back on; with nothing to land (a celebration whose blasters all
+    // missed) that is done here, or the win panel would never take a click.
+    if (count == 0)
+        enable_input(true);
     for (size_t i = 0; i < count; ++i) {
         Balloon& piece = *refill_list[i];
         const int colour = engine().random().uniform(0, board::colour_count - 1);

@@ -38,8 +38,28 @@ Sprite* Armature::add_bone(std::string name, std::string_view parent, std::strin
     sprite->set_rotation(rest.rotation);
     sprite->set_scale(rest.scale.x, rest.scale.y);
     Sprite* raw = holder->add(std::move(sprite), z);
-    bones_.push_back({std::move(name), raw, rest, {}});
+    bones_.push_back(
+        {std::move(name), std::string(parent), std::string(image), anchor, z, raw, rest, {}});
     return raw;
+}
+
+std::unique_ptr<Armature> Armature::clone() const {
+    auto copy = create(engine());
+    copy->set_name(name());
+    copy->set_position(position());
+    copy->set_anchor(anchor());
+    copy->set_scale(scale_x(), scale_y());
+    copy->set_rotation(rotation());
+    copy->set_content_size(content_size());
+    copy->set_opacity(opacity());
+    copy->set_color(color());
+    copy->set_visible(visible());
+    copy->set_tag(tag());
+    for (const Bone& b : bones_)
+        copy->add_bone(b.name, b.parent, b.image, b.rest, b.anchor, b.z);
+    for (const auto& [animation_name, animation] : animations_)
+        copy->add_animation(animation_name, animation);
+    return copy;
 }
 
 void Armature::add_animation(std::string name, ArmatureAnimation animation) {

@@ -1,5 +1,6 @@
 // A skeletal figure: bones are sprites posed by keyframed animations, played by name with a
 // blend from the current pose and optional looping. Time runs at 60 animation frames a second.
+// The figure moves like any node (its bones are its children); `stop` freezes the pose.
 #pragma once
 
 #include <map>
@@ -52,9 +53,15 @@ class Armature : public Node {
                      BoneRest rest, Vec2 anchor, int z);
     void add_animation(std::string name, ArmatureAnimation animation);
 
+    // A new figure with the same bones, animations and placement, standing at rest and not
+    // playing: the way to take a figure out of a loaded layout into another tree.
+    std::unique_ptr<Armature> clone() const;
+
     bool has_animation(std::string_view name) const;
-    // Plays an animation; blend_frames > 0 eases from the current pose. Unknown names are ignored.
+    // Plays an animation from its first frame; blend_frames > 0 eases in from the current pose
+    // over that many frames. Unknown names are ignored (whatever was playing goes on).
     void play(std::string_view name, int blend_frames, bool loop);
+    // Freezes the figure in its current pose.
     void stop();
     bool playing() const { return playing_; }
     const std::string& current_animation() const { return current_; }
@@ -67,6 +74,10 @@ class Armature : public Node {
   private:
     struct Bone {
         std::string name;
+        std::string parent;
+        std::string image;
+        Vec2 anchor;
+        int z = 0;
         Sprite* sprite;
         BoneRest rest;
         BonePose blend_from;

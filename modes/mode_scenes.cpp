@@ -72,6 +72,12 @@ std::unique_ptr<engine::Scene> make_mode_scene(engine::Engine& engine, Mode mode
     switch (mode) {
         case Mode::gameplay4:
             return gameplay4::createScene(engine);
+        case Mode::gameplay9:
+            return gameplay9::createScene(engine);
+        case Mode::gameplay1:
+            return gameplay1::createScene(engine);
+        case Mode::gameplay11:
+            return gameplay11::createScene(engine);
         default:
             return nullptr;  // not built yet
     }

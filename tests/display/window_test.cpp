@@ -1,0 +1,178 @@
+// The real game in a real window under X, driven by real X input (xdotool): the window
+// appears, the mouse on the play button reaches the level select, also after a resize, and
+// the back key leads out again. Screens are recognised by their colour mix, compared with
+// the same screens drawn by an offscreen run of the same game.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "display/colours.h"
+#include "display/game_process.h"
+#include "display/x_window.h"
+#include "engine/core/node.h"
+#include "engine/io/layout_loader.h"
+#include "support/test_engine.h"
+
+namespace {
+
+using namespace testing_support;
+
+const std::string game = ORBELUNE_GAME;
+const std::string assets = ORBELUNE_TEST_ASSETS;
+const std::vector<std::string> quiet_env = {"ORBELUNE_ASSETS=" + assets, "SDL_AUDIODRIVER=dummy"};
+
+// The play button's centre in the design area, from the main menu's layout.
+engine::Vec2 play_button() {
+    TestEngine env(assets);
+    auto root = engine::load_layout(*env, "Layer11.csb");
+    if (!root)
+        return {};
+    engine::Node* button = root->find_descendant("Button_13");
+    if (!button)
+        return {};
+    const engine::Size s = button->content_size();
+    return button->convert_to_world_space({s.width / 2, s.height / 2});
+}
+
+struct References {
+    Histogram menu{}, level_select{};
+    bool ok = false;
+};
+
+const References& references() {
+    static References refs = [] {
+        References r;
+        const auto dir = make_temp_dir("window-refs");
+        const engine::Vec2 play = play_button();
+        const auto script = dir / "refs.txt";
+        std::ofstream(script) << "wait 130\nshot " << (dir / "menu.png").string() << "\ntap "
+                              << play.x << " " << play.y << "\nwait 60\nshot "
+                              << (dir / "select.png").string() << "\nquit\n";
+        const int code = run({game, "--offscreen", "--script", script.string(), "--seed", "7",
+                              "--data-dir", (dir / "data").string()},
+                             quiet_env);
+        const auto menu = read_png(dir / "menu.png");
+        const auto select = read_png(dir / "select.png");
+        if (code == 0 && menu && select) {
+            r.menu = histogram(*menu);
+            r.level_select = histogram(*select);
+            r.ok = true;
+        }
+        std::filesystem::remove_all(dir);
+        return r;
+    }();
+    return refs;
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X display: run under xvfb-run (scripts/test.sh does)";
+        ASSERT_TRUE(x.connected()) << "cannot connect to the X display";
+        ASSERT_TRUE(references().ok) << "the offscreen reference run failed";
+        data = make_temp_dir("window-test");
+        pid = spawn({game, "--seed", "7", "--data-dir", data.string()}, quiet_env);
+        ASSERT_GT(pid, 0) << "cannot start " << game;
+        const auto found = x.wait_for_window("My Game", 15);
+        ASSERT_TRUE(found) << "no window titled \"My Game\" was mapped";
+        window = *found;
+    }
+    void TearDown() override {
+        if (pid > 0 && wait_for_exit(pid, 0) == -1)
+            kill_and_reap(pid);
+        std::error_code ignored;
+        std::filesystem::remove_all(data, ignored);
+    }
+
+    // Waits until the window shows a screen whose colour mix is close to `expected`.
+    std::optional<Picture> wait_for_screen(const Histogram& expected, double seconds) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        std::optional<Picture> last;
+        while (std::chrono::steady_clock::now() < until) {
+            last = x.capture(window.id);
+            if (last && overlap(histogram(*last), expected) > 0.8f)
+                return last;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (last)
+            ADD_FAILURE() << "the screen's colours never matched; overlap "
+                          << overlap(histogram(*last), expected);
+        return std::nullopt;
+    }
+
+    // A left click with real X input at a design point, mapped through the window's size.
+    void click_design_point(engine::Vec2 p) {
+        const auto g = x.geometry(window.id);
+        ASSERT_TRUE(g);
+        const long px = std::lround(p.x * float(g->width) / 480);
+        const long py = std::lround((800 - p.y) * float(g->height) / 800);
+        ASSERT_EQ(run({"xdotool", "mousemove", "--window", std::to_string(window.id),
+                       std::to_string(px), std::to_string(py), "click", "1"}),
+                  0)
+            << "xdotool failed";
+    }
+
+    // Through XTEST to the window under the pointer, as a keyboard would (xdotool's
+    // --window sends synthetic events, which SDL rightly ignores).
+    void press_key(const char* key) { ASSERT_EQ(run({"xdotool", "key", key}), 0); }
+
+    // The screen once its transition has surely finished.
+    std::optional<Picture> settled() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        return x.capture(window.id);
+    }
+
+    XSession x;
+    std::filesystem::path data;
+    pid_t pid = -1;
+    XWindowInfo window;
+};
+
+TEST_F(WindowTest, APlayerClicksPlayAndReachesTheLevelSelectThenBacksOut) {
+    EXPECT_EQ(window.width, 480) << "the default size fits this screen";
+    EXPECT_EQ(window.height, 800);
+    ASSERT_TRUE(wait_for_screen(references().menu, 20)) << "the main menu never showed";
+
+    click_design_point(play_button());
+    ASSERT_TRUE(wait_for_screen(references().level_select, 10))
+        << "the click did not reach the level select";
+    const auto shot = settled();
+    ASSERT_TRUE(shot);
+    const Histogram seen = histogram(*shot);
+    EXPECT_GT(brightness_spread(*shot), 20) << "the screenshot is blank";
+    for (int bin : main_colours(references().level_select, 0.6f))
+        EXPECT_GT(seen[size_t(bin)], references().level_select[size_t(bin)] / 2)
+            << "main colour bin " << bin << " of the level select is missing";
+    EXPECT_GT(overlap(seen, references().level_select), overlap(seen, references().menu) + 0.2f)
+        << "the screen looks more like the main menu than the level select";
+
+    press_key("Escape");  // the back key: the level select fades back to the main menu
+    ASSERT_TRUE(wait_for_screen(references().menu, 10)) << "Escape did not lead back";
+    press_key("BackSpace");  // on the main menu the back key ends the game
+    EXPECT_EQ(wait_for_exit(pid, 10), 0) << "the game did not end cleanly on the back key";
+    pid = -1;
+}
+
+TEST_F(WindowTest, AfterAResizeTheClickStillLandsOnTheSameDesignPoint) {
+    ASSERT_TRUE(wait_for_screen(references().menu, 20));
+    // Another shape altogether: exact fit stretches each axis on its own.
+    ASSERT_EQ(run({"xdotool", "windowsize", "--sync", std::to_string(window.id), "360", "500"}), 0);
+    for (int i = 0; i < 50 && x.geometry(window.id)->width != 360; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(x.geometry(window.id)->width, 360);
+    ASSERT_TRUE(wait_for_screen(references().menu, 5)) << "the menu fills the resized window";
+    click_design_point(play_button());
+    const auto shot = wait_for_screen(references().level_select, 10);
+    ASSERT_TRUE(shot) << "the click on the resized window missed the play button";
+    EXPECT_EQ(shot->width, 360);
+    EXPECT_EQ(shot->height, 500);
+}
+
+}  // namespace

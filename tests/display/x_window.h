@@ -1,0 +1,36 @@
+// The X side of window tests: find the game's window by title once it is mapped, and read
+// back what it shows. Input goes through xdotool (real X events, as a player's).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "display/colours.h"
+
+typedef struct _XDisplay Display;
+
+namespace testing_support {
+
+struct XWindowInfo {
+    unsigned long id = 0;
+    int width = 0, height = 0;
+};
+
+class XSession {
+  public:
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+    bool connected() const { return display_ != nullptr; }
+
+    // The first viewable top-level window with this title, waiting up to `seconds`.
+    std::optional<XWindowInfo> wait_for_window(const std::string& title, double seconds);
+    std::optional<XWindowInfo> geometry(unsigned long id);
+    std::optional<Picture> capture(unsigned long id);
+
+  private:
+    Display* display_ = nullptr;
+};
+
+}  // namespace testing_support

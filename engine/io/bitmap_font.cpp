@@ -335,7 +335,9 @@ std::vector<TextLayoutGlyph> layout_text(const BitmapFont& font, std::string_vie
     placed.reserve(text.size());
     float widest = 0;
     float pen = 0;
-    float line_bottom = float((lines - 1) * font.line_height);
+    // In float: metrics are whatever the file says, and int products of them can overflow.
+    const float line_height = float(font.line_height);
+    float line_bottom = float(lines - 1) * line_height;
     const Glyph* previous = nullptr;
     size_t at = 0;
     while (at < text.size()) {
@@ -343,7 +345,7 @@ std::vector<TextLayoutGlyph> layout_text(const BitmapFont& font, std::string_vie
         if (code == U'\n') {
             widest = std::max(widest, pen);
             pen = 0;
-            line_bottom -= float(font.line_height);
+            line_bottom -= line_height;
             previous = nullptr;
             continue;
         }
@@ -353,7 +355,7 @@ std::vector<TextLayoutGlyph> layout_text(const BitmapFont& font, std::string_vie
         if (previous)
             pen += float(font.kerning(previous->id, g->id));
         // BMFont measures down from the line's top; flip to y up.
-        const float y = line_bottom + float(font.line_height - g->yoffset - g->height);
+        const float y = line_bottom + line_height - float(g->yoffset) - float(g->height);
         placed.push_back({g, pen + float(g->xoffset), y});
         pen += float(g->xadvance);
         previous = g;
@@ -362,7 +364,7 @@ std::vector<TextLayoutGlyph> layout_text(const BitmapFont& font, std::string_vie
     if (width)
         *width = widest;
     if (height)
-        *height = float(lines * font.line_height);
+        *height = float(lines) * line_height;
     return placed;
 }
 

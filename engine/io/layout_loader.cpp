@@ -1,5 +1,6 @@
 #include "engine/io/layout_loader.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/armature.h"
@@ -23,6 +24,14 @@ constexpr int max_depth = 64;
 float number(const json& j, const char* key, float fallback) {
     auto it = j.find(key);
     return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+// A whole number (z-orders, frame numbers): fractions are dropped and values beyond int are
+// clamped, since casting such a float to int is undefined.
+int whole(const json& j, const char* key, int fallback) {
+    const float value = number(j, key, float(fallback));
+    constexpr float limit = 2147483520.0f;  // the largest float below 2^31
+    return int(std::clamp(value, -limit, limit));
 }
 
 std::string text(const json& j, const char* key, std::string fallback = {}) {
@@ -152,7 +161,7 @@ class Builder {
         if (auto c = color(j, "color"))
             node.set_color(*c);
         node.set_visible(boolean(j, "visible", true));
-        node.set_local_z_order(int(number(j, "z", 0)));
+        node.set_local_z_order(whole(j, "z", 0));
         if (auto size = pair(j, "size"))
             node.set_content_size({size->x, size->y});
     }
@@ -169,8 +178,7 @@ class Builder {
                 rest.rotation = number(b, "rotation", 0);
                 rest.scale = pair(b, "scale").value_or(Vec2{1, 1});
                 armature.add_bone(text(b, "name"), text(b, "parent"), text(b, "image"), rest,
-                                  pair(b, "anchor").value_or(Vec2{0.5f, 0.5f}),
-                                  int(number(b, "z", 0)));
+                                  pair(b, "anchor").value_or(Vec2{0.5f, 0.5f}), whole(b, "z", 0));
             }
         }
         if (auto anims = j.find("animations"); anims != j.end()) {
@@ -180,7 +188,7 @@ class Builder {
                 if (!a.is_object())
                     return fail("animation \"" + name + "\" is not an object"), false;
                 ArmatureAnimation anim;
-                anim.frames = std::max(1, int(number(a, "frames", 1)));
+                anim.frames = std::max(1, whole(a, "frames", 1));
                 if (auto tracks = a.find("tracks"); tracks != a.end() && tracks->is_object())
                     for (const auto& [bone, keys] : tracks->items()) {
                         if (!keys.is_array())
@@ -190,7 +198,7 @@ class Builder {
                             if (!k.is_object())
                                 continue;
                             BoneKey key;
-                            key.frame = int(number(k, "frame", 0));
+                            key.frame = whole(k, "frame", 0);
                             key.offset = pair(k, "position");
                             if (k.contains("rotation"))
                                 key.rotation = number(k, "rotation", 0);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <pugixml.hpp>
 #include <set>
 
@@ -30,7 +31,9 @@ std::optional<double> parse_number(std::string_view text) {
     double value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) {
+    // Every field is a float: a number beyond its range would turn into infinity there.
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) ||
+        std::abs(value) > double(std::numeric_limits<float>::max())) {
         return std::nullopt;
     }
     return value;

@@ -1,5 +1,6 @@
 #include "tools/lab/lab_cli.h"
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -59,8 +60,12 @@ int run_cli(const std::vector<std::string_view>& args, std::ostream& out, std::o
                           [&](std::ostream& o) { write_svg_plot(o, result.report); });
 
     const double rate = result.seconds > 0 ? double(total) / result.seconds : 0;
-    err << "orbelune-lab: " << total << " games in " << result.seconds << " s on " << result.threads
-        << " threads (" << rate << " games/s, " << rate / result.threads << " per thread)\n";
+    char timing[160];
+    std::snprintf(timing, sizeof timing,
+                  "orbelune-lab: %d games in %.1f s on %d threads (%.1f games/s, %.1f per "
+                  "thread)\n",
+                  total, result.seconds, result.threads, rate, rate / result.threads);
+    err << timing;
     return written ? exit_ok : exit_write_failed;
 }
 

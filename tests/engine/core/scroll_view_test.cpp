@@ -7,8 +7,9 @@
 #include "engine/core/button.h"
 #include "support/test_engine.h"
 
+// Readable failures; internal linkage so that no other test file can clash with it.
 namespace engine {
-void PrintTo(const Vec2& v, std::ostream* os) {
+static void PrintTo(const Vec2& v, std::ostream* os) {
     *os << "(" << v.x << ", " << v.y << ")";
 }
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/desktop_host.h"
 #include "app/script.h"
+#include "app/startup_check.h"
 #include "engine/core/engine.h"
 #include "engine/io/key_value_store.h"
 #include "engine/platform/open_url.h"
@@ -94,6 +95,11 @@ int main(int argc, char** argv) {
     engine::SdlAppOptions sdl;
     sdl.asset_root = orbelune::find_assets(executable_path(argc > 0 ? argv[0] : "orbelune"),
                                            std::getenv("ORBELUNE_ASSETS"), ORBELUNE_SOURCE_ASSETS);
+    if (const auto problem = orbelune::check_startup_assets(sdl.asset_root)) {
+        const std::string message = orbelune::describe(*problem, sdl.asset_root);
+        std::fprintf(stderr, "orbelune: %s\n", message.c_str());
+        return 1;
+    }
     const auto data_dir =
         options->data_dir ? *options->data_dir : engine::KeyValueStore::default_data_dir();
     sdl.store_file = data_dir / "progress.txt";

@@ -16,13 +16,15 @@ class Scene;
 
 class HelloWorld : public engine::Layer {
   public:
-    static thread_local int unlock_level;
-    static thread_local int current_level;
-    static thread_local std::array<int, 100> no_of_stars;
-    static thread_local std::array<int, 100> best_score;
-    static thread_local int score_divident;
-    static thread_local bool level_cmplt;
-    static thread_local engine::Audio* audio;
+    // Defined in progress_record.cpp. constinit: every file then reads them directly, with no
+    // thread-local initialisation hook to call (and none for the sanitizers to trip over).
+    static constinit thread_local int unlock_level;
+    static constinit thread_local int current_level;
+    static constinit thread_local std::array<int, 100> no_of_stars;
+    static constinit thread_local std::array<int, 100> best_score;
+    static constinit thread_local int score_divident;
+    static constinit thread_local bool level_cmplt;
+    static constinit thread_local engine::Audio* audio;
 
     explicit HelloWorld(engine::Engine& engine) : engine::Layer(engine) {}
     static std::unique_ptr<engine::Scene> createScene(engine::Engine& engine);

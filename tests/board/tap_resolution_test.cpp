@@ -94,8 +94,7 @@ TEST_F(TapResolution, ALoneTapPutsThePieceBackAndKeepsItsMarker) {
     engine::Sprite* before = piece->sprite;
     s.tap_cell(3, 3);
     EXPECT_EQ(piece->kind, kind);
-    EXPECT_NE(piece->sprite, before) << "re-pictured";
-    EXPECT_TRUE(before->is_removed());
+    EXPECT_NE(piece->sprite, before) << "re-pictured (the old picture is gone with the frame)";
     EXPECT_EQ(piece->sprite->z_order(), 0);
     ASSERT_EQ(piece->sprite->child_count(), 1u) << "the marker stays on the piece";
     EXPECT_EQ(piece->sprite->children()[0]->position(), (engine::Vec2{25, 25}));

@@ -148,33 +148,59 @@ TEST(LevelCatalogue, AHandfulOfRows) {
 }
 
 // The launchers as the level buttons call them, level 1 first.
-using Launcher = void (HelloWorld::*)();
+using Launcher = void (*)(HelloWorld&);
 const Launcher launchers[100] = {
-    &HelloWorld::level1,  &HelloWorld::level2,  &HelloWorld::level3,  &HelloWorld::level4,
-    &HelloWorld::level5,  &HelloWorld::level6,  &HelloWorld::level7,  &HelloWorld::level8,
-    &HelloWorld::level9,  &HelloWorld::level10, &HelloWorld::level11, &HelloWorld::level12,
-    &HelloWorld::level13, &HelloWorld::level14, &HelloWorld::level15, &HelloWorld::level16,
-    &HelloWorld::level17, &HelloWorld::level18, &HelloWorld::level19, &HelloWorld::level20,
-    &HelloWorld::level21, &HelloWorld::level22, &HelloWorld::level23, &HelloWorld::level24,
-    &HelloWorld::level25, &HelloWorld::level26, &HelloWorld::level27, &HelloWorld::level28,
-    &HelloWorld::level29, &HelloWorld::level30, &HelloWorld::level31, &HelloWorld::level32,
-    &HelloWorld::level33, &HelloWorld::level34, &HelloWorld::level35, &HelloWorld::level36,
-    &HelloWorld::level37, &HelloWorld::level38, &HelloWorld::level39, &HelloWorld::level40,
-    &HelloWorld::level41, &HelloWorld::level42, &HelloWorld::level43, &HelloWorld::level44,
-    &HelloWorld::level45, &HelloWorld::level46, &HelloWorld::level47, &HelloWorld::level48,
-    &HelloWorld::level49, &HelloWorld::level50, &HelloWorld::level51, &HelloWorld::level52,
-    &HelloWorld::level53, &HelloWorld::level54, &HelloWorld::level55, &HelloWorld::level56,
-    &HelloWorld::level57, &HelloWorld::level58, &HelloWorld::level59, &HelloWorld::level60,
-    &HelloWorld::level61, &HelloWorld::level62, &HelloWorld::level63, &HelloWorld::level64,
-    &HelloWorld::level65, &HelloWorld::level66, &HelloWorld::level67, &HelloWorld::level68,
-    &HelloWorld::level69, &HelloWorld::level70, &HelloWorld::level71, &HelloWorld::level72,
-    &HelloWorld::level73, &HelloWorld::level74, &HelloWorld::level75, &HelloWorld::level76,
-    &HelloWorld::level77, &HelloWorld::level78, &HelloWorld::level79, &HelloWorld::level80,
-    &HelloWorld::level81, &HelloWorld::level82, &HelloWorld::level83, &HelloWorld::level84,
-    &HelloWorld::level85, &HelloWorld::level86, &HelloWorld::level87, &HelloWorld::level88,
-    &HelloWorld::level89, &HelloWorld::level90, &HelloWorld::level91, &HelloWorld::level92,
-    &HelloWorld::level93, &HelloWorld::level94, &HelloWorld::level95, &HelloWorld::level96,
-    &HelloWorld::level97, &HelloWorld::level98, &HelloWorld::level99, &HelloWorld::level100};
+    [](HelloWorld& h) { h.level1(); },  [](HelloWorld& h) { h.level2(); },
+    [](HelloWorld& h) { h.level3(); },  [](HelloWorld& h) { h.level4(); },
+    [](HelloWorld& h) { h.level5(); },  [](HelloWorld& h) { h.level6(); },
+    [](HelloWorld& h) { h.level7(); },  [](HelloWorld& h) { h.level8(); },
+    [](HelloWorld& h) { h.level9(); },  [](HelloWorld& h) { h.level10(); },
+    [](HelloWorld& h) { h.level11(); }, [](HelloWorld& h) { h.level12(); },
+    [](HelloWorld& h) { h.level13(); }, [](HelloWorld& h) { h.level14(); },
+    [](HelloWorld& h) { h.level15(); }, [](HelloWorld& h) { h.level16(); },
+    [](HelloWorld& h) { h.level17(); }, [](HelloWorld& h) { h.level18(); },
+    [](HelloWorld& h) { h.level19(); }, [](HelloWorld& h) { h.level20(); },
+    [](HelloWorld& h) { h.level21(); }, [](HelloWorld& h) { h.level22(); },
+    [](HelloWorld& h) { h.level23(); }, [](HelloWorld& h) { h.level24(); },
+    [](HelloWorld& h) { h.level25(); }, [](HelloWorld& h) { h.level26(); },
+    [](HelloWorld& h) { h.level27(); }, [](HelloWorld& h) { h.level28(); },
+    [](HelloWorld& h) { h.level29(); }, [](HelloWorld& h) { h.level30(); },
+    [](HelloWorld& h) { h.level31(); }, [](HelloWorld& h) { h.level32(); },
+    [](HelloWorld& h) { h.level33(); }, [](HelloWorld& h) { h.level34(); },
+    [](HelloWorld& h) { h.level35(); }, [](HelloWorld& h) { h.level36(); },
+    [](HelloWorld& h) { h.level37(); }, [](HelloWorld& h) { h.level38(); },
+    [](HelloWorld& h) { h.level39(); }, [](HelloWorld& h) { h.level40(); },
+    [](HelloWorld& h) { h.level41(); }, [](HelloWorld& h) { h.level42(); },
+    [](HelloWorld& h) { h.level43(); }, [](HelloWorld& h) { h.level44(); },
+    [](HelloWorld& h) { h.level45(); }, [](HelloWorld& h) { h.level46(); },
+    [](HelloWorld& h) { h.level47(); }, [](HelloWorld& h) { h.level48(); },
+    [](HelloWorld& h) { h.level49(); }, [](HelloWorld& h) { h.level50(); },
+    [](HelloWorld& h) { h.level51(); }, [](HelloWorld& h) { h.level52(); },
+    [](HelloWorld& h) { h.level53(); }, [](HelloWorld& h) { h.level54(); },
+    [](HelloWorld& h) { h.level55(); }, [](HelloWorld& h) { h.level56(); },
+    [](HelloWorld& h) { h.level57(); }, [](HelloWorld& h) { h.level58(); },
+    [](HelloWorld& h) { h.level59(); }, [](HelloWorld& h) { h.level60(); },
+    [](HelloWorld& h) { h.level61(); }, [](HelloWorld& h) { h.level62(); },
+    [](HelloWorld& h) { h.level63(); }, [](HelloWorld& h) { h.level64(); },
+    [](HelloWorld& h) { h.level65(); }, [](HelloWorld& h) { h.level66(); },
+    [](HelloWorld& h) { h.level67(); }, [](HelloWorld& h) { h.level68(); },
+    [](HelloWorld& h) { h.level69(); }, [](HelloWorld& h) { h.level70(); },
+    [](HelloWorld& h) { h.level71(); }, [](HelloWorld& h) { h.level72(); },
+    [](HelloWorld& h) { h.level73(); }, [](HelloWorld& h) { h.level74(); },
+    [](HelloWorld& h) { h.level75(); }, [](HelloWorld& h) { h.level76(); },
+    [](HelloWorld& h) { h.level77(); }, [](HelloWorld& h) { h.level78(); },
+    [](HelloWorld& h) { h.level79(); }, [](HelloWorld& h) { h.level80(); },
+    [](HelloWorld& h) { h.level81(); }, [](HelloWorld& h) { h.level82(); },
+    [](HelloWorld& h) { h.level83(); }, [](HelloWorld& h) { h.level84(); },
+    [](HelloWorld& h) { h.level85(); }, [](HelloWorld& h) { h.level86(); },
+    [](HelloWorld& h) { h.level87(); }, [](HelloWorld& h) { h.level88(); },
+    [](HelloWorld& h) { h.level89(); }, [](HelloWorld& h) { h.level90(); },
+    [](HelloWorld& h) { h.level91(); }, [](HelloWorld& h) { h.level92(); },
+    [](HelloWorld& h) { h.level93(); }, [](HelloWorld& h) { h.level94(); },
+    [](HelloWorld& h) { h.level95(); }, [](HelloWorld& h) { h.level96(); },
+    [](HelloWorld& h) { h.level97(); }, [](HelloWorld& h) { h.level98(); },
+    [](HelloWorld& h) { h.level99(); }, [](HelloWorld& h) { h.level100(); },
+};
 
 class Launchers : public ::testing::Test {
   protected:
@@ -187,16 +213,16 @@ class Launchers : public ::testing::Test {
     }
     // Every mode static to a value no launcher writes, to see which ones a launcher touched.
     static void poison_mode_statics() {
-        for (int* s : {&gameplay4::target,      &gameplay4::moves,      &gameplay9::target,
-                       &gameplay6::moves,       &gameplay7::bomb,       &gameplay7::bomb_touch,
-                       &gameplay7::moves,       &gameplay1::fruit_left, &gameplay1::moves,
-                       &gameplay11::fruit_left, &gameplay2::moves,      &gameplay2::ingrdt1,
-                       &gameplay2::ingrdt2,     &gameplay2::ingrdt3,    &gameplay10::moves,
-                       &gameplay10::ingrdt1,    &gameplay10::ingrdt2,   &gameplay10::ingrdt3,
-                       &gameplay3::Red,         &gameplay3::Green,      &gameplay3::Yellow,
-                       &gameplay3::moves,       &gameplay8::Red,        &gameplay8::Green,
-                       &gameplay8::Yellow,      &gameplay8::moves})
-            *s = -7;
+        gameplay4::target = gameplay4::moves = -7;
+        gameplay9::target = -7;
+        gameplay6::moves = -7;
+        gameplay7::bomb = gameplay7::bomb_touch = gameplay7::moves = -7;
+        gameplay1::fruit_left = gameplay1::moves = -7;
+        gameplay11::fruit_left = -7;
+        gameplay2::moves = gameplay2::ingrdt1 = gameplay2::ingrdt2 = gameplay2::ingrdt3 = -7;
+        gameplay10::moves = gameplay10::ingrdt1 = gameplay10::ingrdt2 = gameplay10::ingrdt3 = -7;
+        gameplay3::Red = gameplay3::Green = gameplay3::Yellow = gameplay3::moves = -7;
+        gameplay8::Red = gameplay8::Green = gameplay8::Yellow = gameplay8::moves = -7;
     }
 
     testing_support::TestEngine e{ORBELUNE_SOURCE_ASSETS};
@@ -207,7 +233,7 @@ class Launchers : public ::testing::Test {
 TEST_F(Launchers, ALockedLevelOnlyRecordsTheChoice) {
     HelloWorld::score_divident = 99;
     poison_mode_statics();
-    (level_select->*launchers[1])();
+    launchers[1](*level_select);
     e.step();
     EXPECT_EQ(HelloWorld::current_level, 1) << "set before the lock test";
     EXPECT_FALSE(HelloWorld::level_cmplt);
@@ -223,7 +249,7 @@ TEST_F(Launchers, EveryOpenLauncherWritesItsRowAndStartsItsMode) {
         HelloWorld::unlock_level = 100;
         HelloWorld::level_cmplt = false;
         poison_mode_statics();
-        (level_select->*launchers[i])();
+        launchers[i](*level_select);
         EXPECT_EQ(HelloWorld::current_level, i);
         EXPECT_TRUE(HelloWorld::level_cmplt);
         EXPECT_EQ(HelloWorld::score_divident, row.divisor) << "level " << row.level;

@@ -308,6 +308,9 @@ int run_sdl_app(Application& app, SdlAppOptions options) {
         // Our frames are small: SDL's own software renderer draws them quickly, starts at
         // once and needs no GPU driver in memory. SDL_RENDER_DRIVER still picks another.
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // Its window surface is then SDL's own shared-memory framebuffer: without this, SDL
+        // loads the whole OpenGL stack just to ask which vendor's driver it is.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_APP_NAME, "Orbelune");
     }
     if (SDL_Init(options.offscreen ? 0 : SDL_INIT_VIDEO) != 0) {

@@ -239,12 +239,16 @@ void SceneRenderer::draw_picture(std::string_view image, const Node& node, const
         return;
     const Color3 c = node.color();
     // A cut bar keeps its picture unstretched: the cut is made in texture coordinates too.
-    const Rect local{{s.width * fraction_from, 0},
-                     {s.width * (fraction_to - fraction_from), s.height}};
+    // Fully transparent margins are left out; they would change no pixel.
+    const float u0 = std::max(fraction_from, texture->u0), u1 = std::min(fraction_to, texture->u1);
+    const float v0 = texture->v0, v1 = texture->v1;
+    if (u1 <= u0 || v1 <= v0)
+        return;
+    const Rect local{{s.width * u0, s.height * (1 - v1)},
+                     {s.width * (u1 - u0), s.height * (v1 - v0)}};
     const BlendMode blend =
         texture->opaque && opacity == 255 ? BlendMode::opaque : BlendMode::alpha;
-    quad(texture->id, blend, full, local, fraction_from, 0, fraction_to, 1,
-         {c.r, c.g, c.b, uint8_t(opacity)});
+    quad(texture->id, blend, full, local, u0, v0, u1, v1, {c.r, c.g, c.b, uint8_t(opacity)});
 }
 
 void SceneRenderer::draw_label(const Label& label, const Affine& full, int opacity) {

@@ -1,5 +1,7 @@
 #include "engine/render/texture_cache.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/io/file_system.h"
 
@@ -39,10 +41,28 @@ const TextureInfo* TextureCache::get(std::string_view name) {
                    int(name.size()), name.data(), image->width, image->height);
         return nullptr;
     }
+    TextureInfo info{id, image->width, image->height};
+    int left = image->width, right = -1, top = image->height, bottom = -1;
     bool opaque = true;
-    for (size_t i = 3; i < image->rgba.size() && opaque; i += 4)
-        opaque = image->rgba[i] == 255;
-    slot = TextureInfo{id, image->width, image->height, opaque};
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x) {
+            const uint8_t a = image->rgba[(size_t(y) * size_t(image->width) + size_t(x)) * 4 + 3];
+            opaque = opaque && a == 255;
+            if (a == 0)
+                continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    info.opaque = opaque;
+    if (right < 0) {
+        info.u0 = info.v0 = info.u1 = info.v1 = 0;  // nothing visible at all
+    } else {
+        info.u0 = float(left) / float(image->width),
+        info.u1 = float(right + 1) / float(image->width);
+        info.v0 = float(top) / float(image->height),
+        info.v1 = float(bottom + 1) / float(image->height);
+    }
+    slot = info;
     return &*slot;
 }
 

@@ -19,6 +19,9 @@ struct TextureInfo {
     int width = 0;
     int height = 0;
     bool opaque = false;  // no pixel with alpha below 255
+    // The part of the picture that is not fully transparent, 0..1 (v = 0 at the top): what
+    // lies outside changes nothing on screen, so it is never drawn.
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
 };
 
 class TextureCache {

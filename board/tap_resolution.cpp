@@ -39,6 +39,8 @@ void BoardScene::markFruit(Balloon*, int row, int col, int colour) {
 }
 
 void BoardScene::TouchToHandle(int row, int col) {
+    if (row < 0 || row >= board::size || col < 0 || col >= board::size)
+        return;
     Balloon* tapped = grid[size_t(row)][size_t(col)];
     if (!tapped)
         return;  // the start fill has not placed the pieces yet
@@ -121,9 +123,11 @@ void BoardScene::fly_marker(const Balloon& piece) {
     engine::Sprite* marker = add(std::move(picture), 1111);
     count_marker();
     using namespace engine;
-    marker->run_action(sequence(collect_flight(flight_time + 0.5f),
-                                call_func([marker] { marker->remove_from_parent(); }),
-                                call_func([this] { marker_arrived(); })));
+    // One call-back for both: a sequence stops at the removal of its own node.
+    marker->run_action(sequence(collect_flight(flight_time + 0.5f), call_func([this, marker] {
+                                    marker_arrived();
+                                    marker->remove_from_parent();
+                                })));
 }
 
 }  // namespace orbelune

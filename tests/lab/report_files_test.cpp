@@ -118,14 +118,15 @@ TEST(ReportFiles, SvgMarksEveryLevelAndMode) {
         EXPECT_NE(all_text.find(label), std::string::npos) << label << " missing in " << all_text;
     EXPECT_EQ(all_text.find("gameplay7:"), std::string::npos)
         << "a mode with no played level has no legend entry of its own";
-    int hatched = 0;
+    int shaded = 0;
     int mode_marks = 0;
     for (const auto& r : svg.select_nodes("//rect")) {
-        const std::string fill = r.node().attribute("fill").value();
-        hatched += fill == "url(#not-built)" && r.node().child("title") ? 1 : 0;
-        mode_marks += fill == mode_colour(Mode::gameplay9) ? 1 : 0;
+        const std::string title = r.node().child("title").child_value();
+        shaded += title == "level 7 (gameplay7): mode not built" ? 1 : 0;
+        mode_marks +=
+            r.node().attribute("fill").value() == std::string(mode_colour(Mode::gameplay9));
     }
-    EXPECT_EQ(hatched, 1) << "the unbuilt level's column is hatched";
+    EXPECT_EQ(shaded, 1) << "the unbuilt level's column is shaded and says why";
     EXPECT_EQ(mode_marks, 2) << "level 2's stars bar and its legend swatch take its mode colour";
 }
 

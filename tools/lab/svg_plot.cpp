@@ -13,18 +13,22 @@ namespace {
 
 template <class... Args>
 std::string format(const char* f, Args... args) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, f, args...);
-    return buffer;
+    const int size = std::snprintf(nullptr, 0, f, args...);
+    std::string text(size_t(std::max(size, 0)), '\0');
+    std::snprintf(text.data(), text.size() + 1, f, args...);
+    return text;
 }
+
+// Columns of levels that could not be played: light enough to read the grid through.
+constexpr const char* not_built_colour = "#e4e4e4";
 
 // The picture's frame, in pixels.
 struct Frame {
     double left = 64;
     double right;  // x of the plot area's right edge
-    double win_top = 78;
+    double win_top = 92;
     double win_height = 260;
-    double stars_top = 372;
+    double stars_top = 412;
     double stars_height = 140;
     double slot;  // width of one level's column
 
@@ -105,10 +109,6 @@ void write_svg_plot(std::ostream& out, const RunReport& report) {
                   R"(viewBox="0 0 %.0f %.0f" font-family="sans-serif">)",
                   width, height, width, height)
         << '\n';
-    out << R"(<defs><pattern id="not-built" width="6" height="6" patternUnits="userSpaceOnUse" )"
-           R"~(patternTransform="rotate(45)"><rect width="6" height="6" fill="#f2f2f2"/>)~"
-           R"(<line x1="0" y1="0" x2="0" y2="6" stroke="#bbb" stroke-width="2"/></pattern></defs>)"
-        << '\n';
     out << format(R"(<rect width="%.0f" height="%.0f" fill="white"/>)", width, height) << '\n';
     out << format(R"(<text x="%.1f" y="26" font-size="18" font-weight="bold">)"
                   R"(Orbelune difficulty curve</text>)",
@@ -124,30 +124,31 @@ void write_svg_plot(std::ostream& out, const RunReport& report) {
     for (size_t i = 0; i < levels.size(); ++i)
         if (!levels[i].built)
             out << format(R"(<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" )"
-                          R"~(fill="url(#not-built)"><title>level %d (%s): mode not built)~"
+                          R"(fill="%s"><title>level %d (%s): mode not built)"
                           R"(</title></rect>)",
                           f.x(i) - f.slot / 2, f.win_top, f.slot, f.bottom() - f.win_top,
-                          levels[i].level, std::string(mode_class_name(levels[i].mode)).c_str())
+                          not_built_colour, levels[i].level,
+                          std::string(mode_class_name(levels[i].mode)).c_str())
                 << '\n';
 
     axis_grid(out, f, f.win_top, f.win_height, 4, {"0 %", "25 %", "50 %", "75 %", "100 %"},
               "win rate");
     axis_grid(out, f, f.stars_top, f.stars_height, 3, {"0", "1", "2", "3"}, "mean stars");
 
-    // The curve through the win rates, broken where a level was not measured.
-    std::string path;
-    bool pen_down = false;
-    for (size_t i = 0; i < levels.size(); ++i) {
-        if (!levels[i].built || levels[i].games == 0) {
-            pen_down = false;
-            continue;
+    // One thin line per mode through its levels' win rates: how each mode's levels climb.
+    for (Mode m : shown) {
+        std::string path;
+        for (size_t i = 0; i < levels.size(); ++i) {
+            if (levels[i].mode != m || !levels[i].built || levels[i].games == 0)
+                continue;
+            path += format("%s%.1f %.1f ", path.empty() ? "M" : "L", f.x(i),
+                           f.win_y(levels[i].win_rate));
         }
-        path += format("%s%.1f %.1f ", pen_down ? "L" : "M", f.x(i), f.win_y(levels[i].win_rate));
-        pen_down = true;
-    }
-    if (!path.empty())
-        out << R"(<path d=")" << path << R"(" fill="none" stroke="#888" stroke-width="1"/>)"
+        out << format(R"(<path d="%s" fill="none" stroke="%s" stroke-width="1.2" )"
+                      R"(stroke-opacity="0.55"/>)",
+                      path.c_str(), mode_colour(m))
             << '\n';
+    }
 
     const double bar = std::clamp(f.slot * 0.3, 1.5, 4.0);
     const double dot = std::clamp(f.slot * 0.3, 2.5, 5.0);
@@ -170,7 +171,8 @@ void write_svg_plot(std::ostream& out, const RunReport& report) {
                       R"(stroke-width="0.7"/>)",
                       f.x(i), f.win_y(s.win_rate), dot, colour);
         const double top = f.stars_y(s.mean_stars);
-        out << format(R"(<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="%s"/>)",
+        out << format(R"(<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="%s" )"
+                      R"(stroke="#222" stroke-width="0.4"/>)",
                       f.x(i) - f.slot * 0.35, top, f.slot * 0.7, f.bottom() - top, colour);
         out << "</g>\n";
     }
@@ -203,7 +205,7 @@ void write_svg_plot(std::ostream& out, const RunReport& report) {
             label =
                 std::string(mode_class_name(shown[k])) + ": " + std::string(mode_summary(shown[k]));
         } else {
-            fill = "url(#not-built)";
+            fill = not_built_colour;
             label = "mode not built yet";
         }
         out << format(R"(<rect x="%.1f" y="%.1f" width="14" height="14" fill="%s" )"

@@ -50,7 +50,7 @@ void axis_grid(std::ostream& out, const Frame& f, double top, double height, int
             << '\n';
     }
     out << format(R"(<text x="%.1f" y="%.1f" font-size="13" font-weight="bold">%s</text>)", f.left,
-                  top - 8, title)
+                  top - 12, title)
         << '\n';
 }
 

@@ -313,7 +313,8 @@ int run_sdl_app(Application& app, SdlAppOptions options) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_APP_NAME, "Orbelune");
     }
-    if (SDL_Init(options.offscreen ? 0 : SDL_INIT_VIDEO) != 0) {
+    // Offscreen needs no SDL subsystem at all: surfaces and the software renderer work alone.
+    if (!options.offscreen && SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "orbelune: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }

@@ -12,8 +12,6 @@
 #include "progress/hello_world.h"
 #include "progress/navigation.h"
 
-thread_local bool mainpage::background_music = true;
-
 namespace {
 
 constexpr float fan_step_time = 0.2f;

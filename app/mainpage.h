@@ -16,7 +16,7 @@ class Scene;
 class mainpage : public engine::Layer {
   public:
     // True while the background music should play; true at every start, never stored.
-    static thread_local bool background_music;
+    static inline thread_local bool background_music = true;
 
     explicit mainpage(engine::Engine& engine) : engine::Layer(engine) {}
     static std::unique_ptr<engine::Scene> createScene(engine::Engine& engine);

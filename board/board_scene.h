@@ -166,6 +166,10 @@ class BoardScene : public engine::Layer {
     // The burst particles of a popped piece (settings' scale and life), added to the scene.
     // It removes itself once spent, unless the caller keeps it to remove it later.
     engine::ParticleSystem* make_burst(const Balloon& piece, bool removes_itself = true);
+    // What a popped piece sends off in the collecting modes: its burst, and a copy of its
+    // picture (empty by now) at z-order 50 that waits `burst_time`, runs `flight`, and then
+    // takes itself and the burst away.
+    void send_burst_and_copy(Balloon& piece, engine::ActionPtr flight);
     // The two-leg flight of a collected piece: a pulse, a swing out to (480, 400) and a curve
     // up to `end` through `control1`, `control2`; each leg lasts `d`.
     static engine::ActionPtr collect_flight(float d, engine::Vec2 end = {240, 700},

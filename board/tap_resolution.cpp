@@ -103,6 +103,20 @@ engine::ParticleSystem* BoardScene::make_burst(const Balloon& piece, bool remove
     return add(std::move(burst));
 }
 
+void BoardScene::send_burst_and_copy(Balloon& piece, engine::ActionPtr flight) {
+    using namespace engine;
+    ParticleSystem* burst = make_burst(piece, false);
+    auto picture = Sprite::create(engine(), piece.getSprite(piece.kind));
+    picture->set_position(piece.position);
+    picture->set_scale(1);
+    Sprite* copy = add(std::move(picture), 50);
+    // One call-back for both: a node that leaves drops the rest of its own sequence.
+    copy->run_action(sequence(delay(burst_time), std::move(flight), call_func([copy, burst] {
+                                  burst->remove_from_parent();
+                                  copy->remove_from_parent();
+                              })));
+}
+
 engine::ActionPtr BoardScene::collect_flight(float d, Vec2 end, Vec2 control1, Vec2 control2) {
     using namespace engine;
     return sequence(

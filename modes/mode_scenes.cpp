@@ -78,6 +78,10 @@ std::unique_ptr<engine::Scene> make_mode_scene(engine::Engine& engine, Mode mode
             return gameplay1::createScene(engine);
         case Mode::gameplay11:
             return gameplay11::createScene(engine);
+        case Mode::gameplay2:
+            return gameplay2::createScene(engine);
+        case Mode::gameplay10:
+            return gameplay10::createScene(engine);
         default:
             return nullptr;  // not built yet
     }

@@ -114,8 +114,11 @@ void FruitScene::send_flying(Balloon& piece) {
     copy->run_action(
         sequence(delay(burst_time),
                  collect_flight(flight_time + 0.5f, end, {400, 700}, fruit_.copy_control2),
-                 call_func([copy] { copy->remove_from_parent(); }),
-                 call_func([burst] { burst->remove_from_parent(); })));
+                 // One call-back: a sequence stops once its own node is removed.
+                 call_func([copy, burst] {
+                     copy->remove_from_parent();
+                     burst->remove_from_parent();
+                 })));
     if (piece.sprite && piece.sprite->child_count() == 1)
         fly_marker(piece);
 }

@@ -1,7 +1,6 @@
 #include "modes/fruit_scene.h"
 
 #include "engine/core/label.h"
-#include "engine/core/particle_system.h"
 #include "engine/core/sprite.h"
 #include "progress/hello_world.h"
 
@@ -104,21 +103,9 @@ int FruitScene::bar_points_per_percent() const {
 // Each popped piece sends its burst and an (empty) copy of itself towards the fruit icon; the
 // copy takes the burst away when it arrives. A marked piece also sends its marker.
 void FruitScene::send_flying(Balloon& piece) {
-    using namespace engine;
-    ParticleSystem* burst = make_burst(piece, false);
-    auto picture = Sprite::create(engine(), piece.getSprite(piece.kind));
-    picture->set_position(piece.position);
-    picture->set_scale(1);
-    Sprite* copy = add(std::move(picture), 50);
-    const Vec2 end = fruit_target ? fruit_target->position() : fruit_.copy_end;
-    copy->run_action(
-        sequence(delay(burst_time),
-                 collect_flight(flight_time + 0.5f, end, {400, 700}, fruit_.copy_control2),
-                 // One call-back: a sequence stops once its own node is removed.
-                 call_func([copy, burst] {
-                     copy->remove_from_parent();
-                     burst->remove_from_parent();
-                 })));
+    const engine::Vec2 end = fruit_target ? fruit_target->position() : fruit_.copy_end;
+    send_burst_and_copy(piece,
+                        collect_flight(flight_time + 0.5f, end, {400, 700}, fruit_.copy_control2));
     if (piece.sprite && piece.sprite->child_count() == 1)
         fly_marker(piece);
 }

@@ -185,6 +185,21 @@ class ModeStage {
         return found;
     }
 
+    // Taps the replay button of the fail panel once it has slid in; returns the new scene.
+    M& replay() {
+        M& old = scene();
+        EXPECT_NE(old.fail_panel, nullptr);
+        stage().step(20);
+        engine::Node* button = old.fail_panel->get_child_by_name("Button_1");
+        EXPECT_NE(button, nullptr);
+        const engine::Size size = button->content_size();
+        stage().tap(button->convert_to_world_space({size.width / 2, size.height / 2}));
+        stage().step();
+        M& again = scene();
+        EXPECT_NE(&again, &old) << "no new scene";
+        return again;
+    }
+
     // The copies of popped pieces in flight: blank pictures at z-order 50 on the scene.
     std::vector<engine::Sprite*> flying_copies() {
         std::vector<engine::Sprite*> out;
@@ -359,6 +374,7 @@ struct PlayThrough {
     bool ended = false;
     int pops = 0;
     int pop_points = 0;
+    int fruits = 0;  // collected by the pops
 };
 
 // Taps the largest group (the one with most fruits first, if asked) until the level ends;
@@ -377,6 +393,7 @@ PlayThrough play_level(ModeStage<M>& m, bool fruits_first) {
         m.tap_cell(at.row, at.col);
         ++p.pops;
         p.pop_points += orbelune::board::group_score(int(groups.front().cells.size()));
+        p.fruits += groups.front().fruits;
         m.settle();
     }
     p.ended = !HelloWorld::level_cmplt;

@@ -118,13 +118,7 @@ TEST(Gameplay11, ReplayRestoresTheFruitCountAndAStoppedClock) {
     clock_fruit::run_clock_to(m, 100);
     ASSERT_NE(s.fail_panel, nullptr);
     EXPECT_EQ(gameplay11::fruit_left, 9);
-    m.stage().step(20);
-    auto* replay = dynamic_cast<engine::Button*>(s.fail_panel->get_child_by_name("Button_1"));
-    ASSERT_NE(replay, nullptr);
-    replay->click();
-    m.stage().step();
-    gameplay11& again = m.scene();
-    ASSERT_NE(&again, &s);
+    gameplay11& again = m.replay();
     EXPECT_EQ(gameplay11::fruit_left, 10);
     EXPECT_TRUE(HelloWorld::level_cmplt);
     m.start();
@@ -147,27 +141,13 @@ TEST(Gameplay11, PlayThroughEndsWithAConsistentPanelAndStore) {
             ModeStage<gameplay11> m(seed);
             gameplay11& s = m.open(played);
             m.start();
-            int collected = 0;
-            int points = 0;
-            for (int turn = 0; turn < 500 && HelloWorld::level_cmplt; ++turn) {
-                const std::vector<clock_fruit::Group> groups = m.groups(true);
-                if (groups.empty()) {
-                    m.tap_cell(4, 4);
-                    m.stage().step(30);
-                    continue;
-                }
-                const orbelune::board::Cell at = groups.front().cells.front();
-                collected += groups.front().fruits;
-                points += orbelune::board::group_score(int(groups.front().cells.size()));
-                m.tap_cell(at.row, at.col);
-                m.settle();
-            }
-            ASSERT_FALSE(HelloWorld::level_cmplt);
+            const clock_fruit::PlayThrough p = clock_fruit::play_level(m, true);
+            ASSERT_TRUE(p.ended);
             // Fruits count from the frame of the tap, so the pops alone decide the end.
-            const bool won = collected >= row.fruit_left;
-            EXPECT_EQ(gameplay11::fruit_left, row.fruit_left - collected);
+            const bool won = p.fruits >= row.fruit_left;
+            EXPECT_EQ(gameplay11::fruit_left, row.fruit_left - p.fruits);
             EXPECT_EQ(s.timer_running, !won);
-            EXPECT_EQ(s.score, points + (won ? 40 * (100 - s.timer_percent) : 0));
+            EXPECT_EQ(s.score, p.pop_points + (won ? 40 * (100 - s.timer_percent) : 0));
             clock_fruit::expect_consistent_end(m, played, won);
             if (!won) {
                 EXPECT_EQ(text_at(*s.fail_panel, {240, 270}),

@@ -202,7 +202,7 @@ TEST(Gameplay1, PoppedPiecesSendCopiesToTheIconThatTakeTheirBurstsAway) {
 
 TEST(Gameplay1, ReplayAfterAFailureStartsWithTheLaunchValuesOfBothCounters) {
     ModeStage<gameplay1> m;
-    gameplay1& s = m.open(level);
+    m.open(level);
     gameplay1::moves = 1;
     m.start();
     m.paint(clock_fruit::pair_board);
@@ -210,14 +210,7 @@ TEST(Gameplay1, ReplayAfterAFailureStartsWithTheLaunchValuesOfBothCounters) {
     m.settle();
     EXPECT_EQ(gameplay1::fruit_left, 9);
     EXPECT_EQ(gameplay1::moves, 0);
-    m.stage().step(30);
-    ASSERT_NE(s.fail_panel, nullptr);
-    auto* replay = dynamic_cast<engine::Button*>(s.fail_panel->get_child_by_name("Button_1"));
-    ASSERT_NE(replay, nullptr);
-    replay->click();
-    m.stage().step();
-    gameplay1& again = m.scene();
-    ASSERT_NE(&again, &s);
+    gameplay1& again = m.replay();
     EXPECT_EQ(gameplay1::fruit_left, 10);
     EXPECT_EQ(gameplay1::moves, 15);
     EXPECT_EQ(again.level_fruit_left, 10);
@@ -239,21 +232,10 @@ TEST(Gameplay1, PlayThroughEndsWithAConsistentPanelAndStore) {
             ModeStage<gameplay1> m(seed);
             gameplay1& s = m.open(played);
             m.start();
-            int collected = 0;
-            clock_fruit::PlayThrough p;
-            for (int turn = 0; turn < 200 && HelloWorld::level_cmplt; ++turn) {
-                const std::vector<clock_fruit::Group> groups = m.groups(true);
-                ASSERT_FALSE(groups.empty()) << "a board without a group";
-                const orbelune::board::Cell at = groups.front().cells.front();
-                collected += groups.front().fruits;
-                p.pop_points += orbelune::board::group_score(int(groups.front().cells.size()));
-                ++p.pops;
-                m.tap_cell(at.row, at.col);
-                m.settle();
-            }
-            ASSERT_FALSE(HelloWorld::level_cmplt);
-            const bool won = collected >= row.fruit_left;
-            EXPECT_EQ(gameplay1::fruit_left, row.fruit_left - collected);
+            const clock_fruit::PlayThrough p = clock_fruit::play_level(m, true);
+            ASSERT_TRUE(p.ended);
+            const bool won = p.fruits >= row.fruit_left;
+            EXPECT_EQ(gameplay1::fruit_left, row.fruit_left - p.fruits);
             EXPECT_EQ(gameplay1::moves, row.moves - p.pops);
             EXPECT_EQ(s.score, p.pop_points + (won ? 100 * gameplay1::moves : 0));
             clock_fruit::expect_consistent_end(m, played, won);

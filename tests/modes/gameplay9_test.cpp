@@ -122,13 +122,7 @@ TEST(Gameplay9, FailPanelShowsTargetAndScoreAndReplayRestoresTheLaunchValues) {
     EXPECT_EQ(gameplay9::moves, -1);
 
     gameplay9::target = 7;
-    m.stage().step(20);
-    auto* replay = dynamic_cast<engine::Button*>(s.fail_panel->get_child_by_name("Button_1"));
-    ASSERT_NE(replay, nullptr);
-    replay->click();
-    m.stage().step();
-    gameplay9& again = m.scene();
-    ASSERT_NE(&again, &s);
+    gameplay9& again = m.replay();
     EXPECT_EQ(gameplay9::target, 2000);
     EXPECT_EQ(gameplay9::moves, 0);
     EXPECT_TRUE(HelloWorld::level_cmplt);

@@ -72,6 +72,10 @@ std::unique_ptr<engine::Scene> make_mode_scene(engine::Engine& engine, Mode mode
     switch (mode) {
         case Mode::gameplay4:
             return gameplay4::createScene(engine);
+        case Mode::gameplay6:
+            return gameplay6::createScene(engine);
+        case Mode::gameplay7:
+            return gameplay7::createScene(engine);
         case Mode::gameplay9:
             return gameplay9::createScene(engine);
         case Mode::gameplay1:

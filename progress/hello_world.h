@@ -18,13 +18,14 @@ class HelloWorld : public engine::Layer {
   public:
     // Defined in progress_record.cpp. constinit: every file then reads them directly, with no
     // thread-local initialisation hook to call (and none for the sanitizers to trip over).
-    static constinit thread_local int unlock_level;
-    static constinit thread_local int current_level;
-    static constinit thread_local std::array<int, 100> no_of_stars;
-    static constinit thread_local std::array<int, 100> best_score;
-    static constinit thread_local int score_divident;
-    static constinit thread_local bool level_cmplt;
-    static constinit thread_local engine::Audio* audio;
+    // Initialised in place, like every game static: no thread-local init guard on any access.
+    static inline thread_local int unlock_level = 0;
+    static inline thread_local int current_level = 0;
+    static inline thread_local std::array<int, 100> no_of_stars{};
+    static inline thread_local std::array<int, 100> best_score{};
+    static inline thread_local int score_divident = 0;
+    static inline thread_local bool level_cmplt = false;
+    static inline thread_local engine::Audio* audio = nullptr;
 
     explicit HelloWorld(engine::Engine& engine) : engine::Layer(engine) {}
     static std::unique_ptr<engine::Scene> createScene(engine::Engine& engine);

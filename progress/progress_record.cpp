@@ -5,14 +5,6 @@
 #include "engine/io/key_value_store.h"
 #include "progress/hello_world.h"
 
-constinit thread_local int HelloWorld::unlock_level = 0;
-constinit thread_local int HelloWorld::current_level = 0;
-constinit thread_local std::array<int, 100> HelloWorld::no_of_stars{};
-constinit thread_local std::array<int, 100> HelloWorld::best_score{};
-constinit thread_local int HelloWorld::score_divident = 0;
-constinit thread_local bool HelloWorld::level_cmplt = false;
-constinit thread_local engine::Audio* HelloWorld::audio = nullptr;
-
 namespace orbelune {
 
 namespace {

@@ -2,6 +2,7 @@
 // tests share a thread, so each test starts with this.
 #pragma once
 
+#include "app/mainpage.h"
 #include "modes/gameplay1.h"
 #include "modes/gameplay10.h"
 #include "modes/gameplay11.h"
@@ -24,6 +25,7 @@ inline void reset_game_statics() {
     HelloWorld::score_divident = 0;
     HelloWorld::level_cmplt = false;
     HelloWorld::audio = nullptr;
+    mainpage::background_music = true;
     gameplay4::target = gameplay4::moves = 0;
     gameplay9::target = gameplay9::moves = 0;
     gameplay6::moves = 0;

@@ -151,7 +151,10 @@ class Session {
     void wait() { stage_->step(); }
 
     void one_frame() {
-        if (auto* board = screen<orbelune::BoardScene>(*stage_))
+        // No tap may reach either scene of a transition; some are sent all the same.
+        if (stage_->engine().in_transition() && chance(8))
+            tap(anywhere());
+        else if (auto* board = screen<orbelune::BoardScene>(*stage_))
             play_board(*board);
         else if (auto* level_select = screen<HelloWorld>(*stage_))
             pick_level(*level_select);

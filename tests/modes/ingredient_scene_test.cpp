@@ -410,8 +410,10 @@ TYPED_TEST(IngredientModes, OneSweepCollectsInColumnOrderAndTicksAtZero) {
         EXPECT_NEAR(copies[i]->rotation(), 720 * std::min(1.0f, 0.5f / T::spin_time), 0.5);
     }
     s.stage().step(30);
-    for (engine::Sprite* copy : copies)
-        EXPECT_TRUE(copy->is_removed()) << "gone after its 1 s flight";
+    size_t flying = 0;
+    for (const auto& child : scene.children())
+        flying += child->z_order() == 1000;
+    EXPECT_EQ(flying, 0u) << "gone after their 1 s flight";
 
     EXPECT_EQ(scene.ingrdt2_label, nullptr);
     EXPECT_TRUE(label_texts(*icon).empty()) << "the count left the icon";

@@ -1,5 +1,6 @@
 #include "tools/lab/game_statics.h"
 
+#include "app/mainpage.h"
 #include "modes/gameplay1.h"
 #include "modes/gameplay10.h"
 #include "modes/gameplay11.h"
@@ -22,6 +23,7 @@ void reset_game_statics() {
     HelloWorld::score_divident = 0;
     HelloWorld::level_cmplt = false;
     HelloWorld::audio = nullptr;
+    mainpage::background_music = true;
     gameplay4::target = gameplay4::moves = 0;
     gameplay9::target = gameplay9::moves = 0;
     gameplay6::moves = 0;

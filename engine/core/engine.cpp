@@ -18,6 +18,7 @@ Engine::Engine(EngineConfig config)
         log_.set_sink(std::move(config.log_sink));
     resources_ = std::make_unique<Resources>(*files_, log_);
     store_ = std::make_unique<KeyValueStore>(config.store_file, log_);
+    store_->set_sync(config.store_sync);
 }
 
 Engine::~Engine() {

@@ -38,6 +38,7 @@ enum class ResolutionPolicy { exact_fit };
 struct EngineConfig {
     std::filesystem::path asset_root;
     std::filesystem::path store_file;  // empty: a store kept in memory only
+    bool store_sync = true;            // false: flushes skip the disk sync (throw-away stores)
     uint64_t seed = 1;
     std::unique_ptr<Audio> audio;      // required
     std::unique_ptr<HostBridge> host;  // required

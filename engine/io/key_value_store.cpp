@@ -62,7 +62,8 @@ bool write_all(int fd, std::string_view bytes) {
 
 // Creates `path` (flags add O_TRUNC or O_EXCL) with `bytes`, synced to the disk. On failure
 // errno tells why.
-bool write_synced(const std::string& path, std::string_view bytes, int flags, std::string* error) {
+bool write_synced(const std::string& path, std::string_view bytes, int flags, bool sync,
+                  std::string* error) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0644);
     if (fd < 0) {
         *error = errno_text("cannot create " + path);
@@ -71,7 +72,7 @@ bool write_synced(const std::string& path, std::string_view bytes, int flags, st
     bool ok = write_all(fd, bytes);
     if (!ok) {
         *error = errno_text("cannot write " + path);
-    } else if (::fsync(fd) != 0) {
+    } else if (sync && ::fsync(fd) != 0) {
         *error = errno_text("cannot sync " + path);
         ok = false;
     }
@@ -167,7 +168,7 @@ bool KeyValueStore::set_aside_damaged(std::string_view original, std::string* re
     for (int n = 0; n < max_damaged_copies; ++n) {
         const std::string target = n == 0 ? base : base + "." + std::to_string(n);
         std::string error;
-        if (write_synced(target, original, O_EXCL, &error)) {
+        if (write_synced(target, original, O_EXCL, true, &error)) {
             sync_folder(folder_of(file_));
             *result = target;
             return true;
@@ -230,7 +231,7 @@ bool KeyValueStore::write_file(std::string* error) {
         return false;
     }
     const std::string temporary = file_.string() + ".tmp";
-    if (!write_synced(temporary, format_store_text(values_), O_TRUNC, error)) {
+    if (!write_synced(temporary, format_store_text(values_), O_TRUNC, sync_, error)) {
         ::unlink(temporary.c_str());
         return false;
     }
@@ -240,7 +241,8 @@ bool KeyValueStore::write_file(std::string* error) {
         return false;
     }
     // Makes the rename itself durable; the content is already safe either way.
-    sync_folder(folder);
+    if (sync_)
+        sync_folder(folder);
     return true;
 }
 

@@ -29,6 +29,9 @@ class KeyValueStore {
     // fails the values stay in memory, one warning is logged and later flushes try again
     // quietly.
     void flush();
+    // Syncing to the disk is what makes a flush survive a power cut; tests that make thousands
+    // of throw-away stores turn it off. A damaged file's copy is always synced.
+    void set_sync(bool on) { sync_ = on; }
 
     // False while the values cannot reach the disk (unreadable file, read-only or full folder).
     bool persistent() const { return persistent_; }
@@ -50,6 +53,7 @@ class KeyValueStore {
     StoreValues values_;
     bool dirty_ = false;
     bool persistent_ = true;
+    bool sync_ = true;
     bool never_write_ = false;  // the file on disk could not be read: writing would destroy it
     bool warned_ = false;
     int writes_ = 0;

@@ -18,6 +18,7 @@ HeadlessStage::HeadlessStage(HeadlessOptions options) : log_(std::make_shared<Lo
     if (!options.data_dir.empty())
         config.store_file = options.data_dir / "progress.txt";
     config.seed = options.seed;
+    config.store_sync = options.sync_store;
     config.audio = std::move(audio);
     config.host = std::move(host);
     if (options.capture_log) {

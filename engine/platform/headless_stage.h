@@ -29,6 +29,7 @@ struct HeadlessOptions {
     std::set<std::string> host_methods;
     bool capture_log = true;  // keep log lines for reading instead of printing them
     bool record_audio = true;
+    bool sync_store = true;  // tests with throw-away data folders turn the disk sync off
 };
 
 class HeadlessStage {

@@ -12,6 +12,7 @@ GameStage::GameStage(GameStageOptions options)
     o.asset_root = options.assets;
     o.data_dir = data_dir_;
     o.seed = options.seed;
+    o.sync_store = false;  // a throw-away folder: no need to wait for the disk
     o.host_class = std::string(orbelune::host_activity);
     o.host_methods = {"fullPageAd", "hideAd", "rateMe", "str", "privacyPolicy"};
     stage_ = std::make_unique<engine::HeadlessStage>(std::move(o));

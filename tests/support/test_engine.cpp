@@ -22,6 +22,7 @@ TestEngine::TestEngine(std::filesystem::path asset_root) : data_dir(make_temp_di
     engine::EngineConfig config;
     config.asset_root = asset_root.empty() ? data_dir : asset_root;
     config.store_file = data_dir / "progress.txt";
+    config.store_sync = false;
     config.audio = std::move(a);
     config.host = std::move(h);
     auto lines = log;

@@ -108,9 +108,10 @@ void fruit_start(Kit& kit) {
 
 void fruit_fail(Kit& kit) {
     Card c(kit, "Level failed", fail_ribbon);
-    // The game writes the level at y 600 or 570 depending on the mode: the caption sits
-    // between the two and no plate marks a single height.
+    // The game writes the level at y 600 or 570 depending on the mode: one tall plate holds
+    // the number at either height, with the caption between the two.
     c.level_row(585, false);
+    c.plate(300, 585, 84, 76, true);
     sad_heart(c, 240, 440, 110);
     c.caption("Missing", 240, 318, 26);
     c.plate(240, 270, 120, 44, false);

@@ -5,8 +5,10 @@
 // BM_BoardPop is the budgeted figure: a pop of twelve pieces every 50 frames, each piece
 // bursting as the board makes it (image/esshu.plist, scale 0.2, opacity 250, particle life
 // 0.2 s, emission for 0.05 s times its place in the group); it reports the median, 90th
-// percentile and worst frame in thread CPU time. BM_BoardSteadyBursts keeps twelve bursts
-// emitting for ever: more particles than any pop reaches, the worst case.
+// percentile and worst frame in thread CPU time, with every frame drawn whole
+// (whole_frames:1) and with only what changed drawn again, as the game does (whole_frames:0).
+// BM_BoardSteadyBursts keeps twelve bursts emitting for ever and draws whole frames: more
+// particles than any pop reaches, the worst case.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -101,8 +103,12 @@ struct Stage {
         b->set_auto_remove_on_finish(emission > 0);
     }
 
-    void frame() {
+    // `whole`: the whole frame drawn again, as after a resize or in a transition; otherwise
+    // only what changed, as the window loop draws on a software framebuffer.
+    void frame(bool whole) {
         e->step(frame_time);
+        if (whole)
+            renderer->invalidate();
         renderer->render();
     }
 
@@ -120,9 +126,10 @@ double thread_cpu_ms() {
 }
 
 void BM_BoardPop(benchmark::State& state) {
+    const bool whole = state.range(0) != 0;
     Stage stage;
     for (int i = 0; i < 30; ++i)  // decode every picture first
-        stage.frame();
+        stage.frame(true);
     std::vector<double> frames;
     int n = 0;
     for (auto _ : state) {
@@ -130,7 +137,7 @@ void BM_BoardPop(benchmark::State& state) {
             for (int i = 0; i < pop_size; ++i)
                 stage.burst(i, 0.05f * float(i + 1));
         const double start = thread_cpu_ms();
-        stage.frame();
+        stage.frame(whole);
         frames.push_back(thread_cpu_ms() - start);
     }
     std::sort(frames.begin(), frames.end());
@@ -139,16 +146,21 @@ void BM_BoardPop(benchmark::State& state) {
     state.counters["worst_ms"] = frames.back();
     state.counters["triangles_last"] = stage.renderer->last_frame().triangles;
 }
-BENCHMARK(BM_BoardPop)->Iterations(pop_every * 40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardPop)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("whole_frames")
+    ->Iterations(pop_every * 40)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BoardSteadyBursts(benchmark::State& state) {
     Stage stage;
     for (int i = 0; i < int(state.range(0)); ++i)
         stage.burst(i, -1);
     for (int i = 0; i < 60; ++i)  // pictures decoded, particles at their steady number
-        stage.frame();
+        stage.frame(true);
     for (auto _ : state)
-        stage.frame();
+        stage.frame(true);
     state.counters["draw_calls"] = stage.renderer->last_frame().draw_calls;
     state.counters["triangles"] = stage.renderer->last_frame().triangles;
 }

@@ -89,6 +89,9 @@ class Display : public FrameControl {
         SDL_GetWindowSize(window_, &w, &h);
         if (w > 0 && h > 0)
             engine_.set_frame_size({float(w), float(h)});
+        // A new size is a new framebuffer: nothing of the last frame is left in it.
+        if (scene_)
+            scene_->invalidate();
     }
 
     void toggle_fullscreen() {
@@ -99,11 +102,12 @@ class Display : public FrameControl {
         update_frame_size();
     }
 
-    void draw(bool show) {
+    // Draws the frame and shows it; `always` shows it even when nothing changed (the window
+    // was uncovered).
+    void draw(bool always) {
         if (!scene_)
             return;
-        scene_->render();
-        if (show)
+        if (scene_->render() || always)
             renderer_->present();
     }
 
@@ -197,7 +201,7 @@ class Loop {
             engine_.step(float(dt));
             if (engine_.has_ended())
                 break;
-            display_.draw(true);
+            display_.draw(redraw_ || !shown);
             redraw_ = false;
             if (!shown) {
                 shown = true;

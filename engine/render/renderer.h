@@ -22,6 +22,11 @@ inline constexpr TextureId screen_target = 0;
 // the same result as `alpha` there, and much cheaper for a software rasteriser.
 enum class BlendMode { alpha, additive, opaque };
 
+// A rectangle of target pixels, origin top-left.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 struct Rgba {
     uint8_t r = 255, g = 255, b = 255, a = 255;
     friend bool operator==(Rgba, Rgba) = default;
@@ -46,7 +51,13 @@ class Renderer {
     virtual void set_target(TextureId target) = 0;
     // The size in pixels of the current target.
     virtual void target_size(int* width, int* height) const = 0;
+    // Fills the whole target, whatever the scissor.
     virtual void clear(Rgba color) = 0;
+    // Limits drawing to a rectangle of the current target; null lifts the limit.
+    virtual void set_scissor(const PixelRect* rect) = 0;
+    // True when the screen keeps its pixels from one frame to the next (a software
+    // framebuffer): the scene renderer may then redraw only what changed.
+    virtual bool screen_keeps_pixels() const { return false; }
     // Three indices a triangle. Rectangles arrive as four corners, top-left, top-right,
     // bottom-right, bottom-left, indexed 0 1 2 0 2 3, so a backend may spot them.
     virtual void draw_triangles(TextureId texture, BlendMode blend,

@@ -58,6 +58,11 @@ int clip_polygon(Vertex (&poly)[N], int n, float left, float top, float right, f
     return n;
 }
 
+// One target pixel per picture texel, upright and unflipped (y runs down on the target).
+bool texel_for_pixel(const Affine& full) {
+    return full.a == 1 && full.d == -1 && full.b == 0 && full.c == 0;
+}
+
 float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
@@ -97,7 +102,7 @@ void SceneRenderer::begin_target() {
     projection_ = Affine{sx, 0, 0, -sy, 0, float(h)};
 }
 
-void SceneRenderer::render() {
+bool SceneRenderer::render() {
     stats_ = {};
     const TransitionState* transition = engine_.transition();
     const Scene* running = engine_.running_scene();
@@ -119,23 +124,27 @@ void SceneRenderer::render() {
             renderer_.set_target(transition_target_);
             begin_target();
             renderer_.clear(black);
+            items_.clear();
             draw_scene(*transition->from);
-            flush();
+            draw_items(std::nullopt);
         }
         renderer_.set_target(screen_target);
         begin_target();
         renderer_.clear(black);
+        items_.clear();
         if (running)
             draw_scene(*running);
         if (transition_target_ != no_texture)
             draw_tiles(transition_target_, transition->progress());
-        flush();
-        return;
+        draw_items(std::nullopt);
+        // What the screen shows is more than its own quads: the next frame starts afresh.
+        screen_valid_ = false;
+        return true;
     }
 
     renderer_.set_target(screen_target);
     begin_target();
-    renderer_.clear(black);
+    items_.clear();
     if (transition && transition->from) {
         // Fade through black: out in the first half, in again in the second.
         const float t = transition->progress();
@@ -149,6 +158,162 @@ void SceneRenderer::render() {
         }
     } else if (running) {
         draw_scene(*running);
+    }
+
+    int w = 0, h = 0;
+    renderer_.target_size(&w, &h);
+    const bool partial =
+        renderer_.screen_keeps_pixels() && screen_valid_ && w == screen_w_ && h == screen_h_;
+    bool drawn = true;
+    if (!partial) {
+        renderer_.clear(black);
+        draw_items(std::nullopt);
+    } else if (const auto regions = changed_regions(w, h); !regions.empty()) {
+        for (const Clip& region : regions) {
+            const PixelRect r{int(region.left), int(region.top), int(region.right - region.left),
+                              int(region.bottom - region.top)};
+            renderer_.set_scissor(&r);
+            const Vertex corners[4] = {{region.left, region.top, black, 0, 0},
+                                       {region.right, region.top, black, 0, 0},
+                                       {region.right, region.bottom, black, 0, 0},
+                                       {region.left, region.bottom, black, 0, 0}};
+            submit(no_texture, BlendMode::opaque, corners, std::nullopt);
+            draw_items(region);
+        }
+        renderer_.set_scissor(nullptr);
+    } else {
+        drawn = false;
+    }
+    previous_.swap(items_);
+    screen_valid_ = true;
+    screen_w_ = w, screen_h_ = h;
+    return drawn;
+}
+
+SceneRenderer::Clip SceneRenderer::bounds(const Item& item) {
+    Clip b{item.corners[0].x, item.corners[0].y, item.corners[0].x, item.corners[0].y};
+    for (const Vertex& v : item.corners) {
+        b.left = std::min(b.left, v.x), b.right = std::max(b.right, v.x);
+        b.top = std::min(b.top, v.y), b.bottom = std::max(b.bottom, v.y);
+    }
+    if (item.clip) {
+        b.left = std::max(b.left, item.clip->left), b.right = std::min(b.right, item.clip->right);
+        b.top = std::max(b.top, item.clip->top), b.bottom = std::min(b.bottom, item.clip->bottom);
+    }
+    // Whole pixels, with one to spare for the backend's rounding.
+    return {std::floor(b.left) - 1, std::floor(b.top) - 1, std::ceil(b.right) + 1,
+            std::ceil(b.bottom) + 1};
+}
+
+namespace {
+
+bool same_vertex(const Vertex& a, const Vertex& b) {
+    return a.x == b.x && a.y == b.y && a.color == b.color && a.u == b.u && a.v == b.v;
+}
+
+bool overlaps(float l1, float t1, float r1, float b1, float l2, float t2, float r2, float b2) {
+    return l1 < r2 && l2 < r1 && t1 < b2 && t2 < b1;
+}
+
+}  // namespace
+
+std::vector<SceneRenderer::Clip> SceneRenderer::changed_regions(int width, int height) const {
+    constexpr size_t most_regions = 4;
+    std::vector<Clip> regions;
+    auto joined = [](const Clip& a, const Clip& b) {
+        return Clip{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                    std::max(a.bottom, b.bottom)};
+    };
+    auto touch = [](const Clip& a, const Clip& b) {
+        return overlaps(a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom);
+    };
+    // Overlapping regions become one; past the limit, the two whose union is smallest do.
+    auto settle = [&] {
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t i = 0; i < regions.size() && !merged; ++i)
+                for (size_t j = i + 1; j < regions.size() && !merged; ++j)
+                    if (touch(regions[i], regions[j])) {
+                        regions[i] = joined(regions[i], regions[j]);
+                        regions.erase(regions.begin() + long(j));
+                        merged = true;
+                    }
+        }
+        while (regions.size() > most_regions) {
+            size_t bi = 0, bj = 1;
+            float best = -1;
+            for (size_t i = 0; i < regions.size(); ++i)
+                for (size_t j = i + 1; j < regions.size(); ++j) {
+                    const Clip u = joined(regions[i], regions[j]);
+                    const float area = (u.right - u.left) * (u.bottom - u.top);
+                    if (best < 0 || area < best)
+                        best = area, bi = i, bj = j;
+                }
+            regions[bi] = joined(regions[bi], regions[bj]);
+            regions.erase(regions.begin() + long(bj));
+        }
+    };
+    auto add = [&](const Item& item) {
+        const Clip b = bounds(item);
+        if (b.right > b.left && b.bottom > b.top)
+            regions.push_back(b);
+    };
+    const size_t n = std::max(items_.size(), previous_.size());
+    for (size_t i = 0; i < n; ++i) {
+        const Item* now = i < items_.size() ? &items_[i] : nullptr;
+        const Item* before = i < previous_.size() ? &previous_[i] : nullptr;
+        if (now && before && now->texture == before->texture && now->blend == before->blend &&
+            now->clip == before->clip &&
+            std::equal(std::begin(now->corners), std::end(now->corners),
+                       std::begin(before->corners), same_vertex))
+            continue;
+        if (now)
+            add(*now);
+        if (before)
+            add(*before);
+        if (regions.size() > 4 * most_regions)
+            settle();
+    }
+    settle();
+    // A scaled or turned picture cut by the scissor could sample its texels differently
+    // from when it was drawn whole: a region takes in all of every such picture it touches.
+    for (bool grew = !regions.empty(); grew;) {
+        grew = false;
+        for (const Item& item : items_) {
+            if (item.exact)
+                continue;
+            const Clip b = bounds(item);
+            for (Clip& region : regions) {
+                const bool inside = b.left >= region.left && b.right <= region.right &&
+                                    b.top >= region.top && b.bottom <= region.bottom;
+                if (inside || !touch(b, region))
+                    continue;
+                region = joined(region, b);
+                grew = true;
+            }
+        }
+        if (grew)
+            settle();
+    }
+    std::vector<Clip> out;
+    for (Clip r : regions) {
+        r.left = std::max(r.left, 0.0f), r.top = std::max(r.top, 0.0f);
+        r.right = std::min(r.right, float(width)), r.bottom = std::min(r.bottom, float(height));
+        if (r.right > r.left && r.bottom > r.top)
+            out.push_back(r);
+    }
+    return out;
+}
+
+void SceneRenderer::draw_items(const std::optional<Clip>& region) {
+    for (const Item& item : items_) {
+        if (region) {
+            const Clip b = bounds(item);
+            if (!overlaps(b.left, b.top, b.right, b.bottom, region->left, region->top,
+                          region->right, region->bottom))
+                continue;
+        }
+        submit(item.texture, item.blend, item.corners, item.clip);
     }
     flush();
 }
@@ -248,13 +413,16 @@ void SceneRenderer::draw_picture(std::string_view image, const Node& node, const
                      {s.width * (u1 - u0), s.height * (v1 - v0)}};
     const BlendMode blend =
         texture->opaque && opacity == 255 ? BlendMode::opaque : BlendMode::alpha;
-    quad(texture->id, blend, full, local, u0, v0, u1, v1, {c.r, c.g, c.b, uint8_t(opacity)});
+    const bool exact = texel_for_pixel(full) && s.width == float(texture->width) &&
+                       s.height == float(texture->height);
+    quad(texture->id, blend, full, local, u0, v0, u1, v1, {c.r, c.g, c.b, uint8_t(opacity)}, exact);
 }
 
 void SceneRenderer::draw_label(const Label& label, const Affine& full, int opacity) {
     const BitmapFont* font = label.font();
     if (!font || label.string().empty())
         return;
+    const bool exact = texel_for_pixel(full);
     const Color3 c = label.color();
     const Rgba color{c.r, c.g, c.b, uint8_t(opacity)};
     const float box_width = label.content_size().width;
@@ -270,10 +438,10 @@ void SceneRenderer::draw_label(const Label& label, const Affine& full, int opaci
             if (!page)
                 continue;
             const float pw = float(page->width), ph = float(page->height);
-            quad(page->id, BlendMode::alpha, full,
-                 {{placed.x + dx, placed.y + dy}, {float(g.width), float(g.height)}},
-                 float(g.x) / pw, float(g.y) / ph, float(g.x + g.width) / pw,
-                 float(g.y + g.height) / ph, color);
+            const Rect glyph_rect{{placed.x + dx, placed.y + dy},
+                                  {float(g.width), float(g.height)}};
+            quad(page->id, BlendMode::alpha, full, glyph_rect, float(g.x) / pw, float(g.y) / ph,
+                 float(g.x + g.width) / pw, float(g.y + g.height) / ph, color, exact);
         }
     };
     if (lines == 1 || label.align() == TextAlign::left) {
@@ -375,11 +543,11 @@ void SceneRenderer::fill_black(float alpha) {
                                {float(w), 0, c, 0, 0},
                                {float(w), float(h), c, 0, 0},
                                {0, float(h), c, 0, 0}};
-    emit(no_texture, BlendMode::alpha, corners);
+    emit(no_texture, BlendMode::alpha, corners, true);
 }
 
 void SceneRenderer::quad(TextureId texture, BlendMode blend, const Affine& full, Rect local,
-                         float u0, float v0, float u1, float v1, Rgba color) {
+                         float u0, float v0, float u1, float v1, Rgba color, bool exact) {
     const float x0 = local.origin.x, y0 = local.origin.y;
     const float x1 = x0 + local.size.width, y1 = y0 + local.size.height;
     auto corner = [&](float x, float y, float u, float v) {
@@ -388,26 +556,33 @@ void SceneRenderer::quad(TextureId texture, BlendMode blend, const Affine& full,
     };
     const Vertex corners[4] = {corner(x0, y1, u0, v0), corner(x1, y1, u1, v0),
                                corner(x1, y0, u1, v1), corner(x0, y0, u0, v1)};
-    emit(texture, blend, corners);
+    emit(texture, blend, corners, exact);
 }
 
-void SceneRenderer::emit(TextureId texture, BlendMode blend, const Vertex (&corners)[4]) {
+void SceneRenderer::emit(TextureId texture, BlendMode blend, const Vertex (&corners)[4],
+                         bool exact) {
+    Item item{texture, blend, {corners[0], corners[1], corners[2], corners[3]}, clip_, exact};
+    items_.push_back(item);
+}
+
+void SceneRenderer::submit(TextureId texture, BlendMode blend, const Vertex (&corners)[4],
+                           const std::optional<Clip>& clip) {
     Vertex poly[12];
     int n = 4;
     std::copy(corners, corners + 4, poly);
-    if (clip_) {
+    if (clip) {
         float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
         for (const Vertex& v : corners) {
             left = std::min(left, v.x), right = std::max(right, v.x);
             top = std::min(top, v.y), bottom = std::max(bottom, v.y);
         }
-        if (right <= clip_->left || left >= clip_->right || bottom <= clip_->top ||
-            top >= clip_->bottom)
+        if (right <= clip->left || left >= clip->right || bottom <= clip->top ||
+            top >= clip->bottom)
             return;
-        const bool inside = left >= clip_->left && right <= clip_->right && top >= clip_->top &&
-                            bottom <= clip_->bottom;
+        const bool inside = left >= clip->left && right <= clip->right && top >= clip->top &&
+                            bottom <= clip->bottom;
         if (!inside) {
-            n = clip_polygon(poly, n, clip_->left, clip_->top, clip_->right, clip_->bottom);
+            n = clip_polygon(poly, n, clip->left, clip->top, clip->right, clip->bottom);
             if (n < 3)
                 return;
             // Start again from the top-left corner: a cut quad is then still one rectangle

@@ -36,8 +36,12 @@ class SceneRenderer {
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Clears the screen target and draws the frame into it; the caller presents.
-    void render();
+    // Draws the frame into the screen target; the caller presents. On a screen that keeps
+    // its pixels only the part that changed since the last frame is drawn again. Returns
+    // false when nothing changed (nothing was drawn).
+    bool render();
+    // The screen's pixels were lost (a resize, an expose): the next frame is drawn whole.
+    void invalidate() { screen_valid_ = false; }
     const RenderStats& last_frame() const { return stats_; }
     // Particles drawn smaller than this many pixels across are drawn without their spin:
     // a software rasteriser blits an upright quad many times faster than two turned
@@ -55,7 +59,21 @@ class SceneRenderer {
   private:
     struct Clip {
         float left, top, right, bottom;
+        friend bool operator==(const Clip&, const Clip&) = default;
     };
+    // One quad of the frame, as collected by the scene walk.
+    struct Item {
+        TextureId texture;
+        BlendMode blend;
+        Vertex corners[4];
+        std::optional<Clip> clip;
+        // Drawn texel for pixel, upright: a scissor cuts it without changing any pixel.
+        bool exact;
+    };
+    static Clip bounds(const Item& item);
+    // Separate rectangles of what changed (few, not overlapping); empty when nothing did.
+    std::vector<Clip> changed_regions(int width, int height) const;
+    void draw_items(const std::optional<Clip>& region);
 
     void begin_target();
     void draw_scene(const Node& scene);
@@ -70,8 +88,10 @@ class SceneRenderer {
 
     // A quad from a local rectangle (y up) and its picture rectangle (v = 0 at the top).
     void quad(TextureId texture, BlendMode blend, const Affine& full, Rect local, float u0,
-              float v0, float u1, float v1, Rgba color);
-    void emit(TextureId texture, BlendMode blend, const Vertex (&corners)[4]);
+              float v0, float u1, float v1, Rgba color, bool exact = false);
+    void emit(TextureId texture, BlendMode blend, const Vertex (&corners)[4], bool exact = false);
+    void submit(TextureId texture, BlendMode blend, const Vertex (&corners)[4],
+                const std::optional<Clip>& clip);
     void flush();
 
     Engine& engine_;
@@ -87,6 +107,9 @@ class SceneRenderer {
     int transition_w_ = 0, transition_h_ = 0;
     RenderStats stats_;
     float upright_below_ = 0;
+    std::vector<Item> items_, previous_;
+    bool screen_valid_ = false;
+    int screen_w_ = 0, screen_h_ = 0;
 };
 
 }  // namespace engine

@@ -23,12 +23,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), format_(SDL_PIXELFORMAT_RGBA32) {
     // Textures in the renderer's own format blit without a conversion per pixel per frame.
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         for (Uint32 i = 0; i < info.num_texture_formats; ++i)
             if (usable_format(info.texture_formats[i])) {
                 format_ = info.texture_formats[i];
                 break;
             }
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -99,6 +101,15 @@ void SdlRenderer::clear(Rgba c) {
     SDL_RenderClear(renderer_);
 }
 
+void SdlRenderer::set_scissor(const PixelRect* rect) {
+    if (!rect) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const SDL_Rect r{rect->x, rect->y, rect->width, rect->height};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
 void SdlRenderer::draw_triangles(TextureId id, BlendMode blend, std::span<const Vertex> vertices,
                                  std::span<const int> indices) {
     if (vertices.empty() || indices.empty())
@@ -142,11 +153,6 @@ std::optional<DecodedImage> SdlRenderer::read_pixels(std::string* error) const {
 std::string SdlRenderer::name() const {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
-}
-
-bool SdlRenderer::software() const {
-    SDL_RendererInfo info;
-    return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 std::optional<DecodedImage> SdlImageDecoder::decode(std::string_view bytes, std::string* error) {

@@ -28,6 +28,8 @@ class SdlRenderer : public Renderer {
     void set_target(TextureId target) override;
     void target_size(int* width, int* height) const override;
     void clear(Rgba color) override;
+    void set_scissor(const PixelRect* rect) override;
+    bool screen_keeps_pixels() const override { return software_; }
     void draw_triangles(TextureId texture, BlendMode blend, std::span<const Vertex> vertices,
                         std::span<const int> indices) override;
     void present() override;
@@ -36,7 +38,7 @@ class SdlRenderer : public Renderer {
     std::optional<DecodedImage> read_pixels(std::string* error) const;
     // The name SDL gives its renderer ("software", "opengl", ...).
     std::string name() const;
-    bool software() const;
+    bool software() const { return software_; }
 
   private:
     TextureId keep(SDL_Texture* texture);
@@ -46,6 +48,7 @@ class SdlRenderer : public Renderer {
     uint32_t format_;                     // the renderer's preferred texture format
     std::vector<SDL_Texture*> textures_;  // id - 1; null slots are free
     TextureId target_ = screen_target;
+    bool software_ = false;
 };
 
 class SdlImageDecoder : public ImageDecoder {

@@ -2,6 +2,7 @@
 // of the size a picture's header gives: the scene renderer tested without any backend.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ class RecordingRenderer : public engine::Renderer {
         *w = width_, *h = height_;
     }
     void clear(engine::Rgba) override { ++clears; }
+    void set_scissor(const engine::PixelRect* r) override {
+        scissors.push_back(r ? std::optional<engine::PixelRect>(*r) : std::nullopt);
+    }
+    bool screen_keeps_pixels() const override { return keeps_pixels; }
     void draw_triangles(engine::TextureId texture, engine::BlendMode blend,
                         std::span<const engine::Vertex> v, std::span<const int> i) override {
         calls.push_back({texture, blend, target, {v.begin(), v.end()}, {i.begin(), i.end()}});
@@ -70,6 +75,7 @@ class RecordingRenderer : public engine::Renderer {
     }
     void reset() {
         calls.clear();
+        scissors.clear();
         target_log.clear();
         clears = 0;
     }
@@ -84,6 +90,8 @@ class RecordingRenderer : public engine::Renderer {
     std::vector<DrawCall> calls;
     engine::TextureId target = engine::screen_target;
     int clears = 0;
+    std::vector<std::optional<engine::PixelRect>> scissors;
+    bool keeps_pixels = false;
 
   private:
     int width_, height_;

@@ -412,3 +412,58 @@ TEST_F(SceneRendererTest, AnUndecodablePictureIsLoggedOnceAndSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneRendererTest, OnAScreenThatKeepsItsPixelsOnlyWhatChangedIsDrawnAgain) {
+    recorder.keeps_pixels = true;
+    engine::SceneRenderer renderer(*env, recorder, decoder);
+    auto at = [&](float x, float y, uint8_t tag) {
+        auto* s = sprite(scene(), "image/a.png", tag);
+        s->set_anchor({0, 0});
+        s->set_position(x, y);
+        return s;
+    };
+    auto* mover = at(100, 700, 1);
+    at(300, 700, 2);  // far from the mover
+    at(104, 400, 3);  // far below it
+    EXPECT_TRUE(renderer.render());
+    EXPECT_EQ(recorder.clears, 1) << "the first frame is drawn whole";
+    EXPECT_EQ(recorder.triangle_count(), 6u);
+
+    recorder.reset();
+    EXPECT_FALSE(renderer.render()) << "nothing changed: nothing drawn";
+    EXPECT_TRUE(recorder.calls.empty());
+
+    mover->set_position(110, 700);
+    recorder.reset();
+    EXPECT_TRUE(renderer.render());
+    EXPECT_EQ(recorder.clears, 0);
+    // The 4 x 2 picture went from x 100..104 to 110..114 at pixel rows 98..100: where it was
+    // and where it is now, two small regions; the still pictures far away are in neither.
+    ASSERT_EQ(recorder.scissors.size(), 3u) << "two regions, then the scissor lifted";
+    ASSERT_TRUE(recorder.scissors[0] && recorder.scissors[1]);
+    EXPECT_FALSE(recorder.scissors[2]);
+    int left = 480, right = 0;
+    for (int i = 0; i < 2; ++i) {
+        const engine::PixelRect r = *recorder.scissors[size_t(i)];
+        EXPECT_LE(r.y, 98);
+        EXPECT_GE(r.y + r.height, 100);
+        EXPECT_LT(r.width, 12);
+        left = std::min(left, r.x), right = std::max(right, r.x + r.width);
+    }
+    EXPECT_LE(left, 100);
+    EXPECT_GE(right, 114);
+    auto quads = red_channel_per_quad();
+    ASSERT_EQ(quads.size(), 3u) << "each region filled black, the mover drawn where it now is";
+    EXPECT_EQ(quads[0], 0) << "a region starts with its black fill";
+    std::sort(quads.begin(), quads.end());
+    EXPECT_EQ(quads, (std::vector<uint8_t>{0, 0, 1}));
+
+    renderer.invalidate();
+    recorder.reset();
+    renderer.render();
+    EXPECT_EQ(recorder.clears, 1) << "after an invalidate the frame is whole again";
+}
+
+}  // namespace

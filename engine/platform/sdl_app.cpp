@@ -64,8 +64,12 @@ class Display : public FrameControl {
                 return false;
             }
             sdl_renderer_ = SDL_CreateRenderer(window_, -1, 0);
-            if (!sdl_renderer_)
-                sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            if (!sdl_renderer_) {
+                // A video driver with no framebuffer of its own (Wayland) has no software
+                // renderer: take whatever SDL can draw with there.
+                SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "", SDL_HINT_OVERRIDE);
+                sdl_renderer_ = SDL_CreateRenderer(window_, -1, 0);
+            }
             update_frame_size();
         }
         if (!sdl_renderer_) {

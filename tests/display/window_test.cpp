@@ -153,6 +153,12 @@ TEST_F(WindowTest, APlayerClicksPlayAndReachesTheLevelSelectThenBacksOut) {
     EXPECT_GT(overlap(seen, references().level_select), overlap(seen, references().menu) + 0.2f)
         << "the screen looks more like the main menu than the level select";
 
+    // The wheel turned away from the player scrolls the pages: the next page comes down.
+    ASSERT_EQ(run({"xdotool", "click", "--repeat", "6", "--delay", "30", "4"}), 0);
+    const auto scrolled = settled();
+    ASSERT_TRUE(scrolled);
+    EXPECT_LT(overlap(histogram(*scrolled), seen), 0.97f) << "the wheel did not scroll";
+
     press_key("Escape");  // the back key: the level select fades back to the main menu
     ASSERT_TRUE(wait_for_screen(references().menu, 10)) << "Escape did not lead back";
     press_key("BackSpace");  // on the main menu the back key ends the game

@@ -22,7 +22,7 @@ struct KeyEvent {
 
 struct ScrollEvent {
     Vec2 location;  // design space, where the wheel turned
-    float amount;   // positive: content moves up (wheel away from the player)
+    float amount;   // positive: the wheel turned away from the player, to see what lies above
 };
 
 using InputEvent = std::variant<TouchEvent, KeyEvent, ScrollEvent>;

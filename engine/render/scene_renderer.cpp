@@ -7,6 +7,7 @@
 
 #include "engine/core/button.h"
 #include "engine/core/engine.h"
+#include "engine/core/grid_node.h"
 #include "engine/core/label.h"
 #include "engine/core/node.h"
 #include "engine/core/particle_system.h"
@@ -14,6 +15,7 @@
 #include "engine/core/sprite.h"
 #include "engine/io/bitmap_font.h"
 #include "engine/io/particle_definition.h"
+#include "engine/render/grid_targets.h"
 
 namespace engine {
 
@@ -126,6 +128,7 @@ bool SceneRenderer::render() {
             renderer_.clear(black);
             items_.clear();
             draw_scene(*transition->from);
+            draw_grid_passes(transition_target_);
             draw_items(std::nullopt);
         }
         renderer_.set_target(screen_target);
@@ -134,6 +137,7 @@ bool SceneRenderer::render() {
         items_.clear();
         if (running)
             draw_scene(*running);
+        draw_grid_passes(screen_target);
         if (transition_target_ != no_texture)
             draw_tiles(transition_target_, transition->progress());
         draw_items(std::nullopt);
@@ -159,6 +163,7 @@ bool SceneRenderer::render() {
     } else if (running) {
         draw_scene(*running);
     }
+    draw_grid_passes(screen_target);
 
     int w = 0, h = 0;
     renderer_.target_size(&w, &h);
@@ -349,8 +354,12 @@ void SceneRenderer::visit(const Node& node, const Affine& parent, int parent_opa
         }
         clip_ = c;
     }
-    // A grid node (waves effect) will draw its children into a texture and show that as a
-    // displaced mesh; until it does, its children are drawn as those of any other node.
+    // A running grid node shows its children through its waves effect.
+    if (node.kind() == NodeKind::grid &&
+        draw_grid(static_cast<const GridNode&>(node), full, opacity)) {
+        clip_ = saved_clip;
+        return;
+    }
     const auto& children = node.children();
     size_t i = 0;
     for (; i < children.size() && children[i]->z_order() < 0; ++i)

@@ -21,6 +21,8 @@ class Engine;
 class Node;
 class Label;
 class ParticleSystem;
+class GridNode;
+class GridTargets;
 
 struct RenderStats {
     int draw_calls = 0;
@@ -85,6 +87,11 @@ class SceneRenderer {
     void draw_particles(const ParticleSystem& system, const Affine& full, int opacity);
     void draw_tiles(TextureId texture, float progress);
     void fill_black(float alpha);
+    // A running grid node (grid_drawing.cpp): its children go to a texture of their own,
+    // shown as the grid's moved mesh; false when it is drawn as a plain node.
+    bool draw_grid(const GridNode& grid, const Affine& full, int opacity);
+    // Draws the textures of the grids collected so far, then sets the target `back_to`.
+    void draw_grid_passes(TextureId back_to);
 
     // A quad from a local rectangle (y up) and its picture rectangle (v = 0 at the top).
     void quad(TextureId texture, BlendMode blend, const Affine& full, Rect local, float u0,
@@ -108,6 +115,12 @@ class SceneRenderer {
     RenderStats stats_;
     float upright_below_ = 0;
     std::vector<Item> items_, previous_;
+    struct GridPass {
+        TextureId target;
+        std::vector<Item> items;
+    };
+    std::vector<GridPass> grid_passes_;
+    std::unique_ptr<GridTargets> grid_targets_;
     bool screen_valid_ = false;
     int screen_w_ = 0, screen_h_ = 0;
 };

@@ -1,7 +1,8 @@
 #include "engine/core/event_dispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
+#include <utility>
 
 #include "engine/core/node.h"
 
@@ -77,16 +78,31 @@ bool EventDispatcher::alive(const TouchListener* listener) const {
 }
 
 namespace {
+// Drawing-order numbers of the nodes that own listeners, sorted by node. Only these few are
+// needed, so a touch does not build a map of the whole tree: a full board holds hundreds of
+// nodes, and mapping them all was a fifth of a headless game's instructions.
+using OwnerOrder = std::vector<std::pair<const Node*, int>>;
+
+bool by_node(const std::pair<const Node*, int>& a, const std::pair<const Node*, int>& b) {
+    return std::less<const Node*>()(a.first, b.first);
+}
+
+OwnerOrder::iterator find_owner(OwnerOrder& owners, const Node* node) {
+    const auto it = std::lower_bound(owners.begin(), owners.end(), std::pair{node, 0}, by_node);
+    return it != owners.end() && it->first == node ? it : owners.end();
+}
+
 // Numbers every node in drawing order: children below zero, the node, then the rest.
-void number_in_draw_order(const Node* node, int& counter,
-                          std::unordered_map<const Node*, int>& out) {
+void number_in_draw_order(const Node* node, int& counter, OwnerOrder& owners) {
     const auto& kids = node->children();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->z_order() < 0; ++i)
-        number_in_draw_order(kids[i].get(), counter, out);
-    out[node] = counter++;
+        number_in_draw_order(kids[i].get(), counter, owners);
+    if (const auto it = find_owner(owners, node); it != owners.end())
+        it->second = counter;
+    ++counter;
     for (; i < kids.size(); ++i)
-        number_in_draw_order(kids[i].get(), counter, out);
+        number_in_draw_order(kids[i].get(), counter, owners);
 }
 }  // namespace
 
@@ -94,14 +110,20 @@ std::vector<EventDispatcher::Entry*> EventDispatcher::by_priority(Node* scene_ro
     std::vector<Entry*> live;
     if (!scene_root)
         return live;
-    std::unordered_map<const Node*, int> order;
+    OwnerOrder owners;
+    for (const auto& e : entries_)
+        if (e->owner)
+            owners.emplace_back(e->owner, -1);
+    std::sort(owners.begin(), owners.end(), by_node);
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
     int counter = 0;
-    number_in_draw_order(scene_root, counter, order);
+    number_in_draw_order(scene_root, counter, owners);
     for (auto& e : entries_) {
         if (e->dead || !e->owner || e->owner->is_removed() || !e->owner->is_running())
             continue;
-        auto it = order.find(e->owner);
-        if (it == order.end() || !e->owner->visible_in_tree())
+        const auto it = find_owner(owners, e->owner);
+        // Left at -1: the owner is not in this scene's tree.
+        if (it == owners.end() || it->second < 0 || !e->owner->visible_in_tree())
             continue;
         e->order = it->second;
         live.push_back(e.get());

@@ -86,6 +86,10 @@ std::unique_ptr<engine::Scene> make_mode_scene(engine::Engine& engine, Mode mode
             return gameplay2::createScene(engine);
         case Mode::gameplay10:
             return gameplay10::createScene(engine);
+        case Mode::gameplay3:
+            return gameplay3::createScene(engine);
+        case Mode::gameplay8:
+            return gameplay8::createScene(engine);
         default:
             return nullptr;  // not built yet
     }

@@ -41,65 +41,75 @@ float elastic_out(float t, float period) {
 
 namespace {
 
-// Moves apply the increment since the last update, so they stack with other moves.
-class MoveBy : public IntervalAction {
+// A path of positions from the node's start point. Whatever else moved the node since the
+// last update (other moves running beside this one) is carried along, so moves add up; and
+// the path itself is never summed step by step, so a move alone ends exactly on its point.
+class PathAction : public IntervalAction {
   public:
-    MoveBy(float d, Vec2 by) : IntervalAction(d), by_(by) {}
+    using IntervalAction::IntervalAction;
     void start(Node* target) override {
-        last_ = 0;
+        origin_ = target->position();
+        placed_ = origin_;
+        outside_ = {};
         IntervalAction::start(target);
     }
     void update(float t) override {
-        target_->set_position(target_->position() + by_ * (t - last_));
-        last_ = t;
+        outside_ = outside_ + (target_->position() - placed_);
+        placed_ = path(t) + outside_;
+        target_->set_position(placed_);
     }
+
+  protected:
+    // The position at progress t, for a node that nothing else moves.
+    virtual Vec2 path(float t) const = 0;
+    Vec2 origin_;
+
+  private:
+    Vec2 placed_;
+    Vec2 outside_;
+};
+
+class MoveBy : public PathAction {
+  public:
+    MoveBy(float d, Vec2 by) : PathAction(d), by_(by) {}
     ActionPtr clone() const override { return std::make_unique<MoveBy>(duration_, by_); }
     ActionPtr reverse() const override {
         return std::make_unique<MoveBy>(duration_, Vec2{-by_.x, -by_.y});
     }
 
-  protected:
+  private:
+    Vec2 path(float t) const override { return t == 1 ? origin_ + by_ : origin_ + by_ * t; }
     Vec2 by_;
-    float last_ = 0;
 };
 
-// A move to a point is a move by the distance measured when it starts; it ends exactly on
-// the point when it runs alone, and still adds up with moves running beside it.
-class MoveTo : public MoveBy {
+// A move to a point goes the distance measured when it starts; alone it ends exactly on the
+// point, and it still adds up with moves running beside it.
+class MoveTo : public PathAction {
   public:
-    MoveTo(float d, Vec2 to) : MoveBy(d, {}), to_(to) {}
-    void start(Node* target) override {
-        by_ = to_ - target->position();
-        MoveBy::start(target);
-    }
+    MoveTo(float d, Vec2 to) : PathAction(d), to_(to) {}
     ActionPtr clone() const override { return std::make_unique<MoveTo>(duration_, to_); }
 
   private:
+    Vec2 path(float t) const override { return t == 1 ? to_ : origin_ + (to_ - origin_) * t; }
     Vec2 to_;
 };
 
-class BezierTo : public IntervalAction {
+class BezierTo : public PathAction {
   public:
-    BezierTo(float d, Vec2 c1, Vec2 c2, Vec2 end)
-        : IntervalAction(d), c1_(c1), c2_(c2), end_(end) {}
-    void start(Node* target) override {
-        start_ = target->position();
-        last_ = start_;
-        IntervalAction::start(target);
-    }
-    void update(float t) override {
-        const float u = 1 - t;
-        const Vec2 p = start_ * (u * u * u) + c1_ * (3 * u * u * t) + c2_ * (3 * u * t * t) +
-                       end_ * (t * t * t);
-        target_->set_position(target_->position() + (p - last_));
-        last_ = p;
-    }
+    BezierTo(float d, Vec2 c1, Vec2 c2, Vec2 end) : PathAction(d), c1_(c1), c2_(c2), end_(end) {}
     ActionPtr clone() const override {
         return std::make_unique<BezierTo>(duration_, c1_, c2_, end_);
     }
 
   private:
-    Vec2 c1_, c2_, end_, start_, last_;
+    Vec2 path(float t) const override {
+        if (t == 1)
+            return end_;
+        const float u = 1 - t;
+        return origin_ * (u * u * u) + c1_ * (3 * u * u * t) + c2_ * (3 * u * t * t) +
+               end_ * (t * t * t);
+    }
+    Vec2 c1_, c2_, end_;
 };
 
 class ScaleTo : public IntervalAction {

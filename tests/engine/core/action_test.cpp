@@ -24,6 +24,19 @@ TEST_F(ActionTest, RelativeMovesStartedInOneFrameAddUp) {
     EXPECT_NEAR(node->position().y, 150, 1e-3);
 }
 
+TEST_F(ActionTest, LongMovesEndExactlyOnTheirPoint) {
+    // 450 frames of a walk must not drift: game rules compare the end point exactly.
+    node->set_position(30, 540);
+    node->run_action(move_to(7.5f, {380, 540}));
+    Node* other = scene->add(Node::create(*t));
+    other->set_position(0.1f, 0.3f);
+    other->run_action(move_by(7.5f, {379.9f, -0.3f}));
+    t.step(451);
+    EXPECT_EQ(node->position(), (Vec2{380, 540}));
+    EXPECT_FLOAT_EQ(other->position().x, 380);
+    EXPECT_FLOAT_EQ(other->position().y, 0);
+}
+
 TEST_F(ActionTest, MoveToStacksWithAMoveByRunningBeside) {
     // A piece still arriving at its cell that is told to fall one cell ends one cell lower.
     node->set_position(0, 900);

@@ -144,10 +144,7 @@ void gameplay6::before_end_test() {
     using namespace engine;
     Armature* dog = dog_armature;
     dog->play("walking", 1, true);
-    // The walk's steps add up in floats and can stop a hair short of the house; arrival is
-    // a test of the dog's x, so the last step puts it exactly there.
-    dog->run_action(
-        sequence(move_to(7.5f, at_house), call_func([dog] { dog->set_position(at_house); })));
+    dog->run_action(move_to(7.5f, at_house));
     house_full = false;
 }
 

@@ -8,7 +8,9 @@
 #include <algorithm>
 
 #include "progress/level_catalogue.h"
+#include "progress/progress_record.h"
 #include "tools/lab/game_driver.h"
+#include "tools/lab/mode_labels.h"
 
 namespace orbelune::lab {
 namespace {
@@ -99,6 +101,35 @@ TEST(LabRun, ReferenceGamesStopWithTheirResultAndFinalScore) {
         }
         EXPECT_EQ(g.taps, g.moves_used) << "greedy taps only groups, each a move";
     }
+}
+
+TEST(LabRun, EveryModeStopsAtItsDecision) {
+    // A loss is decided by the last move, or by the clock's hundredth step: the lab stops
+    // there, not a step later. A win's stars are the game's rule on the final score.
+    const RunResult run = run_lab(tiny_run(one_level_per_mode(), 4, PolicyKind::random, 4));
+    int clock_losses = 0;
+    int move_losses = 0;
+    for (const GameRecord& g : run.games) {
+        const LevelRow& row = *find_level(g.level);
+        ASSERT_TRUE(g.played()) << "level " << g.level << " game " << g.game;
+        const bool clock = mode_has_clock(row.mode);
+        if (g.outcome == GameOutcome::lost) {
+            ++(clock ? clock_losses : move_losses);
+            if (clock)
+                EXPECT_EQ(g.clock_steps, 100) << "level " << g.level << " lost on the clock";
+            else
+                EXPECT_EQ(g.moves_used, row.moves) << "level " << g.level << " lost on moves";
+            EXPECT_EQ(g.stars, 0) << "level " << g.level;
+        } else {
+            if (clock)
+                EXPECT_LE(g.clock_steps, 100) << "level " << g.level << " won in time";
+            else
+                EXPECT_LE(g.moves_used, row.moves) << "level " << g.level << " won in moves";
+            EXPECT_EQ(g.stars, stars_for_score(g.score, row.divisor)) << "level " << g.level;
+        }
+    }
+    EXPECT_GT(clock_losses, 0) << "this seed loses some games on the clock";
+    EXPECT_GT(move_losses, 0) << "and some on moves";
 }
 
 TEST(LabRun, LevelsOfMissingModesAreReportedNotSkipped) {

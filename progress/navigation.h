@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 namespace engine {
 class Engine;
@@ -27,6 +28,9 @@ enum class Mode {
 };
 
 struct LevelRow;
+
+// The scene class of a mode, e.g. "gameplay4", for reports and logs.
+std::string_view mode_class_name(Mode mode);
 
 // Defined in app/ (main menu).
 std::unique_ptr<engine::Scene> make_main_menu(engine::Engine& engine);

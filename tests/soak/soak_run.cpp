@@ -373,33 +373,6 @@ class Session {
 
 }  // namespace
 
-const char* mode_name(orbelune::Mode mode) {
-    using orbelune::Mode;
-    switch (mode) {
-        case Mode::gameplay4:
-            return "gameplay4";
-        case Mode::gameplay9:
-            return "gameplay9";
-        case Mode::gameplay6:
-            return "gameplay6";
-        case Mode::gameplay7:
-            return "gameplay7";
-        case Mode::gameplay1:
-            return "gameplay1";
-        case Mode::gameplay11:
-            return "gameplay11";
-        case Mode::gameplay2:
-            return "gameplay2";
-        case Mode::gameplay10:
-            return "gameplay10";
-        case Mode::gameplay3:
-            return "gameplay3";
-        case Mode::gameplay8:
-            return "gameplay8";
-    }
-    return "?";
-}
-
 Report run(const Options& options) {
     Report report;
     std::vector<int> all = options.levels;
@@ -440,14 +413,15 @@ std::string summary(const Report& report) {
         ++level_counts[mode];
     }
     for (const auto& [mode, m] : modes)
-        out << "  " << mode_name(mode) << ": " << level_counts[mode] << " levels, " << m.games
-            << " games, " << m.wins << " won, " << m.fails << " lost, " << m.frames << " frames\n";
+        out << "  " << orbelune::mode_class_name(mode) << ": " << level_counts[mode] << " levels, "
+            << m.games << " games, " << m.wins << " won, " << m.fails << " lost, " << m.frames
+            << " frames\n";
     if (!report.unbuilt.empty()) {
         std::map<orbelune::Mode, std::vector<int>> by_mode;
         for (const auto& [level, mode] : report.unbuilt)
             by_mode[mode].push_back(level);
         for (const auto& [mode, levels] : by_mode) {
-            out << "  not built yet: " << mode_name(mode) << " (levels";
+            out << "  not built yet: " << orbelune::mode_class_name(mode) << " (levels";
             for (int level : levels)
                 out << ' ' << level;
             out << ")\n";

@@ -50,6 +50,4 @@ Report run(const Options& options);
 // Several lines: totals, games per mode, the levels not built, the failures.
 std::string summary(const Report& report);
 
-const char* mode_name(orbelune::Mode mode);
-
 }  // namespace soak

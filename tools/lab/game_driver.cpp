@@ -4,10 +4,10 @@
 #include "app/host_calls.h"
 #include "engine/core/button.h"
 #include "engine/platform/headless_stage.h"
+#include "modes/game_statics.h"
 #include "progress/hello_world.h"
 #include "progress/level_catalogue.h"
 #include "progress/progress_record.h"
-#include "tools/lab/game_statics.h"
 #include "tools/lab/scene_probe.h"
 #include "tools/lab/seeds.h"
 

@@ -7,8 +7,6 @@
 
 namespace orbelune::lab {
 
-// The scene class, e.g. "gameplay4".
-std::string_view mode_class_name(Mode mode);
 // What the player does, e.g. "score in moves".
 std::string_view mode_summary(Mode mode);
 // Whether the level is played against the clock (its effort is counted in clock steps).

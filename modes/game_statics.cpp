@@ -1,4 +1,4 @@
-#include "tools/lab/game_statics.h"
+#include "modes/game_statics.h"
 
 #include "app/mainpage.h"
 #include "modes/gameplay1.h"
@@ -13,7 +13,7 @@
 #include "modes/gameplay9.h"
 #include "progress/hello_world.h"
 
-namespace orbelune::lab {
+namespace orbelune {
 
 void reset_game_statics() {
     HelloWorld::unlock_level = 0;
@@ -36,4 +36,4 @@ void reset_game_statics() {
     gameplay8::Red = gameplay8::Green = gameplay8::Yellow = gameplay8::moves = 0;
 }
 
-}  // namespace orbelune::lab
+}  // namespace orbelune

@@ -47,6 +47,7 @@ void BM_BuildGameScene(benchmark::State& state) {
     BenchGame game;
     for (auto _ : state) {
         auto scene = gameplay4::createScene(*game.e);
+        game.e->store().end_of_frame();  // the frame's flushes reach the disk at its end
         benchmark::DoNotOptimize(scene.get());
     }
     state.counters["files_written"] = double(game.e->store().writes());
@@ -61,6 +62,7 @@ void BM_BuildGameSceneAfterAWin(benchmark::State& state) {
         HelloWorld::no_of_stars[size_t(level)] += 1;
         level = (level + 1) % 100;
         auto scene = gameplay4::createScene(*game.e);
+        game.e->store().end_of_frame();  // the frame's flushes reach the disk at its end
         benchmark::DoNotOptimize(scene.get());
     }
     state.counters["files_written"] =

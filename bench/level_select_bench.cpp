@@ -52,6 +52,8 @@ void reset_progress(int unlock_level) {
 
 std::unique_ptr<engine::Scene> build(engine::Engine& e) {
     auto scene = HelloWorld::createScene(e);
+    // The flushes of a frame reach the disk at its end: that write is part of the build.
+    e.store().end_of_frame();
     benchmark::DoNotOptimize(scene.get());
     return scene;
 }

@@ -19,6 +19,7 @@ Engine::Engine(EngineConfig config)
     resources_ = std::make_unique<Resources>(*files_, log_);
     store_ = std::make_unique<KeyValueStore>(config.store_file, log_);
     store_->set_sync(config.store_sync);
+    store_->set_batch_frames(true);
 }
 
 Engine::~Engine() {
@@ -29,6 +30,7 @@ Engine::~Engine() {
         running_->exit_tree(true);
     running_.reset();
     collect_garbage();
+    store_->end_of_frame();
 }
 
 void Engine::set_window_view(std::unique_ptr<WindowView> view) {
@@ -119,6 +121,7 @@ void Engine::step(float dt) {
     }
     apply_pending_scene();
     collect_garbage();
+    store_->end_of_frame();
 }
 
 void Engine::collect_garbage() {

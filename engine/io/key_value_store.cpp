@@ -207,6 +207,22 @@ void KeyValueStore::set_int(std::string_view key, int value) {
 void KeyValueStore::flush() {
     if (!dirty_ || never_write_)
         return;
+    if (batch_frames_) {
+        flush_asked_ = true;
+        return;
+    }
+    write_now();
+}
+
+void KeyValueStore::end_of_frame() {
+    if (!flush_asked_)
+        return;
+    flush_asked_ = false;
+    if (dirty_ && !never_write_)
+        write_now();
+}
+
+void KeyValueStore::write_now() {
     std::string error;
     if (!write_file(&error)) {
         persistent_ = false;

@@ -32,6 +32,12 @@ class KeyValueStore {
     // Syncing to the disk is what makes a flush survive a power cut; tests that make thousands
     // of throw-away stores turn it off. A damaged file's copy is always synced.
     void set_sync(bool on) { sync_ = on; }
+    // Inside a running app the flushes asked for during one frame become one write at the end
+    // of that frame (a screen that flushes once per level then costs one synced write, not a
+    // hundred). The file still only ever holds a whole old or new content.
+    void set_batch_frames(bool on) { batch_frames_ = on; }
+    // Writes what the frame's flushes asked for; the engine calls it after every frame.
+    void end_of_frame();
 
     // False while the values cannot reach the disk (unreadable file, read-only or full folder).
     bool persistent() const { return persistent_; }
@@ -45,6 +51,7 @@ class KeyValueStore {
 
   private:
     void load();
+    void write_now();
     bool set_aside_damaged(std::string_view original, std::string* result);
     bool write_file(std::string* error);
 
@@ -54,6 +61,8 @@ class KeyValueStore {
     bool dirty_ = false;
     bool persistent_ = true;
     bool sync_ = true;
+    bool batch_frames_ = false;
+    bool flush_asked_ = false;
     bool never_write_ = false;  // the file on disk could not be read: writing would destroy it
     bool warned_ = false;
     int writes_ = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/io/key_value_store.h"
 #include "support/test_engine.h"
 
 using namespace engine;
@@ -73,6 +74,33 @@ TEST(SceneControl, EndStopsTheApp) {
     t.step(5);
     EXPECT_TRUE(t->has_ended());
     EXPECT_EQ(updates, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EngineStore, FlushesOfOneFrameBecomeOneWriteAtItsEnd) {
+    TestEngine t;
+    engine::Scene* scene = t.run_scene();
+    auto& store = t->store();
+    const int before = store.writes();
+    scene->schedule_update([&](float) {
+        for (int i = 0; i < 100; ++i) {
+            store.set_int(std::to_string(100 + i), i);
+            store.flush();
+        }
+    });
+    t.step();
+    EXPECT_EQ(store.writes(), before + 1);
+    scene->unschedule_update();
+    t.step();
+    EXPECT_EQ(store.writes(), before + 1) << "a frame that asked for nothing writes nothing";
+    // What the frame wrote is on the disk for the next process.
+    engine::Log log;
+    log.set_sink([](std::string_view) {});
+    engine::KeyValueStore reread(store.file(), log);
+    EXPECT_EQ(reread.get_int("199"), 99);
 }
 
 }  // namespace

@@ -18,14 +18,9 @@
 #include "modes/gameplay4.h"
 #include "progress/hello_world.h"
 #include "support/game_stage.h"
+#include "support/mode_stage.h"
 
 namespace testing_support {
-
-inline GameStageOptions seeded(uint64_t seed) {
-    GameStageOptions o;
-    o.seed = seed;
-    return o;
-}
 
 // A board without any group: no two neighbours share a colour, and colour 0 is left free for
 // the groups a test puts in. Rows top first.

@@ -26,6 +26,7 @@
 #include "progress/level_catalogue.h"
 #include "progress/progress_record.h"
 #include "support/game_stage.h"
+#include "support/mode_stage.h"
 
 // A namespace of its own keeps these names clear of the other modes' test stages.
 namespace testing_support::clock_fruit {
@@ -62,81 +63,41 @@ inline std::string text_at(const engine::Node& parent, engine::Vec2 at) {
     return label ? label->string() : "(no label)";
 }
 
+// The shared mode stage, with the fruit markers and the flights of the popped copies.
 template <class M>
-class ModeStage {
+class ModeStage : public testing_support::ModeStage<M> {
   public:
-    explicit ModeStage(uint64_t seed = 1) : game_(seeded(seed)) {
-        reset_game_statics();
-        game_.launch_to_menu();
-    }
-
-    engine::HeadlessStage& stage() { return *game_; }
-
-    // Level `level` (1..100) through its launcher, unlocked first; the panel slides in.
-    M& open(int level) {
-        HelloWorld::unlock_level = std::max(HelloWorld::unlock_level, level - 1);
-        HelloWorld launcher(stage().engine());
-        launcher.launch(level);
-        stage().step(20);
-        return scene();
-    }
+    using testing_support::ModeStage<M>::ModeStage;
+    using testing_support::ModeStage<M>::stage;
+    using testing_support::ModeStage<M>::scene;
+    using testing_support::ModeStage<M>::piece;
 
     // A tap on the start button; returns once the start fill has made the pieces.
     M& start() {
         M& s = scene();
-        const orbelune::ButtonPath path = s.settings().start_button;
-        engine::Node* holder =
-            path.holder ? s.start_panel->get_child_by_name(path.holder) : s.start_panel;
-        EXPECT_NE(holder, nullptr);
-        auto* button = dynamic_cast<engine::Button*>(holder->get_child_by_name(path.button));
-        EXPECT_NE(button, nullptr) << path.button;
-        const engine::Size size = button->content_size();
-        stage().tap(button->convert_to_world_space({size.width / 2, size.height / 2}));
+        if (!this->tap_start_button())
+            return s;
         stage().step(15);
         EXPECT_NE(s.grid[0][0], nullptr) << "the start fill did not run";
         return s;
     }
 
-    // The mode layer of the running scene; null when the running scene is another screen.
-    M* find_scene() {
-        engine::Scene* running = stage().running_scene();
-        if (!running)
-            return nullptr;
-        for (const auto& child : running->children())
-            if (auto* layer = dynamic_cast<M*>(child.get()))
-                return layer;
-        return nullptr;
-    }
-    M& scene() {
-        M* s = find_scene();
-        EXPECT_NE(s, nullptr) << "no mode scene is running";
-        return *s;
-    }
-
-    Balloon& piece(int row, int col) { return *scene().grid[size_t(row)][size_t(col)]; }
-
-    void tap_cell(int row, int col) { stage().tap(orbelune::board::cell_centre(row, col)); }
     // Steps until input is back on after a pop (its refill has landed), at most 2 s.
-    void settle() {
-        for (int i = 0; i < 120 && !stage().engine().event_dispatcher().enabled(); ++i)
-            stage().step();
-    }
+    void settle() { testing_support::ModeStage<M>::settle(120); }
 
     // Repaints every piece with the kinds of `rows`, with fruits where the letters say; fruits
     // elsewhere are gone. The pictures rest on their cells.
     void paint(const Rows& rows) {
-        for (int r = 0; r < 9; ++r)
-            for (int c = 0; c < 9; ++c) {
-                const char ch = rows[size_t(8 - r)][size_t(c)];
-                const bool fruit = ch >= 'a' && ch <= 'e';
-                Balloon& p = piece(r, c);
-                p.repicture(fruit ? ch - 'a' : ch - '0', 2);
-                if (fruit) {
-                    auto marker = engine::Sprite::create(stage().engine(), "image/30.png");
-                    marker->set_position(24, 24);
-                    p.sprite->add(std::move(marker));
-                }
+        for_each_text_cell(rows, [this](int r, int c, char ch) {
+            const bool fruit = ch >= 'a' && ch <= 'e';
+            Balloon& p = piece(r, c);
+            p.repicture(fruit ? ch - 'a' : ch - '0', 2);
+            if (fruit) {
+                auto marker = engine::Sprite::create(stage().engine(), "image/30.png");
+                marker->set_position(24, 24);
+                p.sprite->add(std::move(marker));
             }
+        });
     }
 
     int fruits_on_board() {
@@ -149,33 +110,13 @@ class ModeStage {
 
     // Every group of two or more on the board, largest first (most fruits first when asked).
     std::vector<Group> groups(bool fruits_first = false) {
-        std::array<std::array<bool, 9>, 9> seen{};
         std::vector<Group> found;
-        for (int r = 0; r < 9; ++r)
-            for (int c = 0; c < 9; ++c) {
-                if (seen[size_t(r)][size_t(c)] || !orbelune::board::is_colour(piece(r, c).kind))
-                    continue;
-                Group g;
-                const int colour = piece(r, c).kind;
-                std::vector<orbelune::board::Cell> todo{{r, c}};
-                seen[size_t(r)][size_t(c)] = true;
-                while (!todo.empty()) {
-                    const orbelune::board::Cell at = todo.back();
-                    todo.pop_back();
-                    g.cells.push_back(at);
-                    g.fruits += has_fruit(piece(at.row, at.col));
-                    for (const auto& [dr, dc] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
-                        const int nr = at.row + dr, nc = at.col + dc;
-                        if (nr < 0 || nr > 8 || nc < 0 || nc > 8 || seen[size_t(nr)][size_t(nc)] ||
-                            piece(nr, nc).kind != colour)
-                            continue;
-                        seen[size_t(nr)][size_t(nc)] = true;
-                        todo.push_back({nr, nc});
-                    }
-                }
-                if (g.cells.size() > 1)
-                    found.push_back(std::move(g));
-            }
+        for (std::vector<orbelune::board::Cell>& cells : colour_groups(scene().grid)) {
+            Group g{std::move(cells), 0};
+            for (const orbelune::board::Cell& at : g.cells)
+                g.fruits += has_fruit(piece(at.row, at.col));
+            found.push_back(std::move(g));
+        }
         std::stable_sort(found.begin(), found.end(),
                          [fruits_first](const Group& a, const Group& b) {
                              if (fruits_first && a.fruits != b.fruits)
@@ -192,8 +133,7 @@ class ModeStage {
         stage().step(20);
         engine::Node* button = old.fail_panel->get_child_by_name("Button_1");
         EXPECT_NE(button, nullptr);
-        const engine::Size size = button->content_size();
-        stage().tap(button->convert_to_world_space({size.width / 2, size.height / 2}));
+        tap_node(stage(), *button);
         stage().step();
         M& again = scene();
         EXPECT_NE(&again, &old) << "no new scene";
@@ -231,9 +171,6 @@ class ModeStage {
         }
         return last;
     }
-
-  private:
-    GameStage game_;
 };
 
 // Clock frames counted between a tap and the landing of its refill (0.761 s): a tap made

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "board/board_rules.h"
+#include "board/model_board.h"
 #include "board/reset_statics.h"
 #include "engine/core/button.h"
 #include "engine/core/label.h"
@@ -21,6 +22,7 @@
 #include "engine/core/sprite.h"
 #include "progress/hello_world.h"
 #include "support/game_stage.h"
+#include "support/mode_stage.h"
 
 namespace testing_support {
 
@@ -45,17 +47,6 @@ inline std::array<std::string, 9> with(const Rows& base, std::initializer_list<C
     for (const Change& c : changes)
         rows[size_t(8 - c.row)][size_t(c.col)] = c.kind;
     return rows;
-}
-
-inline int kind_of_char(char ch) {
-    switch (ch) {
-        case 'R':
-            return orbelune::board::row_blaster;
-        case 'C':
-            return orbelune::board::column_blaster;
-        default:
-            return ch - '0';
-    }
 }
 
 // Sprites among `parent`'s direct children showing `picture`, in drawing order.
@@ -86,75 +77,36 @@ inline engine::Label* label_at(const engine::Node& parent, engine::Vec2 at) {
     return nullptr;
 }
 
+// The shared mode stage, with the ingredients and a player that lets them fall.
 template <class M>
-class IngredientStage {
+class IngredientStage : public ModeStage<M> {
   public:
-    explicit IngredientStage(uint64_t seed = 1) : game_(options(seed)) {
-        reset_game_statics();
-        game_.launch_to_menu();
-    }
-
-    engine::HeadlessStage& stage() { return *game_; }
-
-    // Level `level` (1..100) through its launcher, unlocked first; the start panel slides in.
-    M& open(int level) {
-        HelloWorld::unlock_level = std::max(HelloWorld::unlock_level, level - 1);
-        HelloWorld launcher(stage().engine());
-        launcher.launch(level);
-        stage().step(20);
-        return scene();
-    }
+    using ModeStage<M>::ModeStage;
+    using ModeStage<M>::stage;
+    using ModeStage<M>::scene;
+    using ModeStage<M>::piece;
 
     // A tap on the start button; returns in the frame after the start fill made the pieces.
     M& start() {
         M& s = scene();
-        EXPECT_NE(s.start_panel, nullptr);
-        auto* button = dynamic_cast<engine::Button*>(s.start_panel->get_child_by_name("Button_1"));
-        EXPECT_NE(button, nullptr);
-        const engine::Size size = button->content_size();
-        stage().tap(button->convert_to_world_space({size.width / 2, size.height / 2}));
+        if (!this->tap_start_button())
+            return s;
         for (int i = 0; i < 30 && !s.grid[0][0]; ++i)
             stage().step();
         EXPECT_NE(s.grid[0][0], nullptr) << "the start fill did not run";
         return s;
     }
 
-    M* find_scene() {
-        engine::Scene* running = stage().running_scene();
-        if (!running)
-            return nullptr;
-        for (const auto& child : running->children())
-            if (auto* layer = dynamic_cast<M*>(child.get()))
-                return layer;
-        return nullptr;
-    }
-    M& scene() {
-        M* s = find_scene();
-        EXPECT_NE(s, nullptr) << "no scene of the mode is running";
-        return *s;
-    }
-
-    Balloon& piece(int row, int col) { return *scene().grid[size_t(row)][size_t(col)]; }
     int kind(int row, int col) { return piece(row, col).kind; }
 
-    void tap_cell(int row, int col) { stage().tap(orbelune::board::cell_centre(row, col)); }
-
     // Steps until input is back on (a refill has landed), at most 3 s; returns the frames.
-    int settle() {
-        int frames = 0;
-        while (frames < 180 && !stage().engine().event_dispatcher().enabled()) {
-            stage().step();
-            ++frames;
-        }
-        return frames;
-    }
+    int settle() { return ModeStage<M>::settle(180); }
 
     // Every piece takes the kind of the text board, its picture resting on its cell.
     template <class RowsT>
     void paint(const RowsT& rows) {
-        for (int r = 0; r < 9; ++r)
-            for (int c = 0; c < 9; ++c)
-                piece(r, c).repicture(kind_of_char(rows[size_t(8 - r)][size_t(c)]), 2);
+        for_each_text_cell(
+            rows, [this](int r, int c, char ch) { piece(r, c).repicture(kind_of(ch), 2); });
     }
 
     // The board's kinds as text, rows top first.
@@ -185,35 +137,16 @@ class IngredientStage {
         std::vector<int> columns;
     };
     std::vector<Group> groups() {
-        std::array<std::array<bool, 9>, 9> seen{};
         std::vector<Group> found;
-        for (int r = 0; r < 9; ++r)
-            for (int c = 0; c < 9; ++c) {
-                const int colour = kind(r, c);
-                if (seen[size_t(r)][size_t(c)] || !orbelune::board::is_colour(colour))
-                    continue;
-                Group g{0, {r, c}, r, {}};
-                std::vector<orbelune::board::Cell> todo{{r, c}};
-                seen[size_t(r)][size_t(c)] = true;
-                while (!todo.empty()) {
-                    const auto at = todo.back();
-                    todo.pop_back();
-                    ++g.size;
-                    g.lowest_row = std::min(g.lowest_row, at.row);
-                    if (std::find(g.columns.begin(), g.columns.end(), at.col) == g.columns.end())
-                        g.columns.push_back(at.col);
-                    for (const auto& [dr, dc] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
-                        const int nr = at.row + dr, nc = at.col + dc;
-                        if (nr < 0 || nr > 8 || nc < 0 || nc > 8 || seen[size_t(nr)][size_t(nc)] ||
-                            kind(nr, nc) != colour)
-                            continue;
-                        seen[size_t(nr)][size_t(nc)] = true;
-                        todo.push_back({nr, nc});
-                    }
-                }
-                if (g.size >= 2)
-                    found.push_back(std::move(g));
+        for (const std::vector<orbelune::board::Cell>& cells : colour_groups(scene().grid)) {
+            Group g{int(cells.size()), cells.front(), cells.front().row, {}};
+            for (const orbelune::board::Cell& at : cells) {
+                g.lowest_row = std::min(g.lowest_row, at.row);
+                if (std::find(g.columns.begin(), g.columns.end(), at.col) == g.columns.end())
+                    g.columns.push_back(at.col);
             }
+            found.push_back(std::move(g));
+        }
         return found;
     }
 
@@ -252,14 +185,6 @@ class IngredientStage {
             n += dynamic_cast<engine::ParticleSystem*>(child.get()) && !child->is_removed();
         return n;
     }
-
-  private:
-    static GameStageOptions options(uint64_t seed) {
-        GameStageOptions o;
-        o.seed = seed;
-        return o;
-    }
-    GameStage game_;
 };
 
 }  // namespace testing_support

@@ -44,8 +44,7 @@ class BoardStage {
 
     // Opens a level as its button on the level select would.
     void open_level(int level) {
-        HelloWorld level_select(stage->engine());
-        level_select.launch(level);
+        launch_level(*stage, level);
         stage->step();
     }
 
@@ -57,10 +56,7 @@ class BoardStage {
     }
 
     // Taps a node where it is drawn.
-    void tap_node(engine::Node& node) {
-        const engine::Size size = node.content_size();
-        stage->tap(node.convert_to_world_space({size.width / 2, size.height / 2}));
-    }
+    void tap_node(engine::Node& node) { testing_support::tap_node(*stage, node); }
 
     // Presses the start button once the panel has slid in, and waits until every piece rests.
     void start() {
@@ -74,11 +70,9 @@ class BoardStage {
 
     // Gives every piece the kind of the text board (rows top first), with a fresh picture.
     void paint(const std::array<std::string, 9>& rows_top_first) {
-        for (int r = 0; r < 9; ++r)
-            for (int c = 0; c < 9; ++c) {
-                Balloon* piece = scene()->grid[size_t(r)][size_t(c)];
-                piece->repicture(kind_of(rows_top_first[size_t(8 - r)][size_t(c)]), 2);
-            }
+        for_each_text_cell(rows_top_first, [this](int r, int c, char ch) {
+            scene()->grid[size_t(r)][size_t(c)]->repicture(kind_of(ch), 2);
+        });
     }
 
     std::string kinds_top_first() {
@@ -97,14 +91,7 @@ class BoardStage {
     }
 
     // Steps until input is back on (a refill has landed); returns the frames it took.
-    int wait_for_input(int limit = 240) {
-        int frames = 0;
-        while (!stage->engine().event_dispatcher().enabled() && frames < limit) {
-            stage->step();
-            ++frames;
-        }
-        return frames;
-    }
+    int wait_for_input(int limit = 240) { return testing_support::wait_for_input(*stage, limit); }
 
     // Labels under a node whose text is `text`.
     static std::vector<engine::Label*> labels_under(engine::Node& node, std::string_view text) {

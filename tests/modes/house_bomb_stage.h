@@ -18,6 +18,7 @@
 #include "engine/core/particle_system.h"
 #include "engine/io/key_value_store.h"
 #include "progress/progress_record.h"
+#include "support/mode_stage.h"
 
 namespace testing_support::house_bomb {
 
@@ -29,19 +30,16 @@ using orbelune::board::Cell;
 inline constexpr Rows lone_board = {"123412341", "341234123", "123412341", "341234123", "123412341",
                                     "341234123", "123412341", "341234123", "123412341"};
 
+// The shared mode stage, reached as the board-core tests reach theirs.
 template <class M>
-class Stage : public BoardStage {
+class Stage : public ModeStage<M> {
   public:
-    explicit Stage(uint64_t seed = 1) : BoardStage(seeded(seed)) {}
+    explicit Stage(uint64_t seed = 1) : ModeStage<M>(seed), stage(this->game()) {}
 
     engine::Engine& engine() { return stage->engine(); }
 
     // Level `level` (1..100) through its launcher, unlocked first.
-    M& open(int level) {
-        HelloWorld::unlock_level = std::max(HelloWorld::unlock_level, level - 1);
-        open_level(level);
-        return scene();
-    }
+    M& open(int level) { return ModeStage<M>::open(level, 1); }
     // As `open`, with the game music playing through the progress record's player.
     M& open_with_music(int level) {
         HelloWorld::audio = &engine().audio();
@@ -52,45 +50,27 @@ class Stage : public BoardStage {
     // The mode's start button once the panel is in; returns when every piece rests.
     M& start() {
         stage->step(20);
-        M& s = scene();
-        EXPECT_NE(s.start_panel, nullptr);
-        if (!s.start_panel)
+        M& s = this->scene();
+        if (!this->tap_start_button())
             return s;
-        const orbelune::ButtonPath path = s.settings().start_button;
-        engine::Node* holder =
-            path.holder ? s.start_panel->get_child_by_name(path.holder) : s.start_panel;
-        engine::Node* button = holder ? holder->get_child_by_name(path.button) : nullptr;
-        EXPECT_NE(button, nullptr) << path.button;
-        if (!button)
-            return s;
-        tap_node(*button);
         stage->step(12 + 100);
         EXPECT_NE(s.grid[0][0], nullptr) << "the start fill did not run";
         return s;
     }
 
-    M* find_scene() {
-        engine::Scene* running = stage->running_scene();
-        if (!running || running->child_count() == 0)
-            return nullptr;
-        return dynamic_cast<M*>(running->children()[0].get());
-    }
-    M& scene() {
-        M* s = find_scene();
-        EXPECT_NE(s, nullptr) << "no scene of the mode is running";
-        return *s;
-    }
-
-    Balloon& piece(int row, int col) { return *scene().grid[size_t(row)][size_t(col)]; }
+    using ModeStage<M>::piece;
+    using ModeStage<M>::scene;
     bool input_on() { return engine().event_dispatcher().enabled(); }
     int effects(std::string_view file) { return stage->audio().effect_count(file); }
+    void tap_node(engine::Node& node) { testing_support::tap_node(*stage, node); }
+    int wait_for_input(int limit = 240) { return testing_support::wait_for_input(*stage, limit); }
 
     template <class Row>
     void paint(const std::array<Row, 9>& rows) {
-        for (int r = 0; r < 9; ++r)
-            for (int c = 0; c < 9; ++c)
-                if (const char ch = rows[size_t(8 - r)][size_t(c)]; ch != '*')
-                    piece(r, c).repicture(ch - '0', 2);
+        for_each_text_cell(rows, [this](int r, int c, char ch) {
+            if (ch != '*')
+                piece(r, c).repicture(ch - '0', 2);
+        });
     }
 
     // Every group of two or more on the board as the board's own flood fill finds it, largest
@@ -119,7 +99,7 @@ class Stage : public BoardStage {
     // Live sprites among the scene's direct children showing `picture` (at `z` if given).
     std::vector<engine::Sprite*> sprites(std::string_view picture, std::optional<int> z = {}) {
         std::vector<engine::Sprite*> out;
-        for (engine::Sprite* sprite : sprites_under(scene(), picture))
+        for (engine::Sprite* sprite : BoardStage::sprites_under(scene(), picture))
             if (sprite->parent() == &scene() && (!z || sprite->z_order() == *z))
                 out.push_back(sprite);
         return out;
@@ -131,7 +111,7 @@ class Stage : public BoardStage {
         ASSERT_NE(s.win_panel, nullptr);
         EXPECT_EQ(s.fail_panel, nullptr);
         size_t shown = 0;
-        for (engine::Label* label : labels_under(*s.win_panel, std::to_string(s.score)))
+        for (engine::Label* label : BoardStage::labels_under(*s.win_panel, std::to_string(s.score)))
             shown += label->parent() == s.win_panel;
         EXPECT_EQ(shown, 2u) << "score and best score";
         engine::KeyValueStore& store = stage->store();
@@ -149,6 +129,9 @@ class Stage : public BoardStage {
                 out.push_back(p);
         return out;
     }
+
+    // The game stage, by the name the board-core tests use.
+    GameStage& stage;
 };
 
 // Labels among the direct children of `node` whose text is `text`.

@@ -150,6 +150,9 @@ class ModeStage {
     void tap_cell(int row, int col) { stage().tap(orbelune::board::cell_centre(row, col)); }
     int settle(int limit) { return wait_for_input(stage(), limit); }
 
+  protected:
+    GameStage& game() { return game_; }
+
   private:
     GameStage game_;
 };

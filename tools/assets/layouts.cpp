@@ -55,9 +55,16 @@ void icon_panel(Kit& kit, const std::string& layout, const std::string& picture,
     Json root = panel_root(layout.substr(0, layout.find('.')));
     add_child(root, card(picture));
     const char* names[3] = {"Image_8", "Image_9", "Image_10"};
+    constexpr double icon_y = 357, icon_scale = 1.1, count_y = 300, piece = 50;
     for (int i = 0; i < 3; ++i) {
-        Json icon = sprite(names[i], icons[i], {xs[i], 357});
-        add_child(root, with_scale(icon, 1.1));
+        Json icon = sprite(names[i], icons[i], {xs[i], icon_y});
+        // The game writes each icon's count right under it, at y 300: the plate sits there,
+        // behind the icon, in the icon's own (scaled) coordinates.
+        Json pill = sprite("count_plate", "image1/count_pill.png",
+                           {piece / 2, (count_y - icon_y) / icon_scale + piece / 2});
+        with_scale(pill, 1 / icon_scale);
+        add_child(icon, with_z(pill, -1));
+        add_child(root, with_scale(icon, icon_scale));
     }
     add_child(root, button("Button_1", normal, pressed, {240, 160}));
     save(kit, layout, root);

@@ -120,11 +120,24 @@ void fruit_fail(Kit& kit) {
     c.save(kit, "image1/panel_fruit_fail.png");
 }
 
+// The count plates belong to the icons of the layout ("image1/count_pill.png" under each),
+// so that a kind the level does not ask for hides its plate with its icon.
 void counts_row(Card& c, const std::string& caption) {
-    for (double x : {105.0, 240.0, 385.0}) {
-        c.plate(x, 300, 96, 42, false);
-    }
     c.caption(caption, 240, 250, 26);
+}
+
+// A light plate behind a blue count, like the card's own plates.
+void count_pill(Kit& kit) {
+    Picture p(100, 46);
+    cairo_t* c = p.cr();
+    cairo_new_path(c);
+    rounded_rect(c, 2, 2, 96, 42, 21);
+    set_rgb(c, hex(0xffffff), 0.92);
+    cairo_fill_preserve(c);
+    cairo_set_line_width(c, 3);
+    set_rgb(c, hex(0xe8b98a));
+    cairo_stroke(c);
+    kit.out.png("image1/count_pill.png", p);
 }
 
 void ingredient_start(Kit& kit) {
@@ -147,9 +160,6 @@ void colour_start(Kit& kit) {
     Card c(kit, "Colour hunt", start_ribbon);
     c.level_row(590);
     c.star_slots(440, 470);
-    for (double x : {110.0, 245.0, 390.0}) {
-        c.plate(x, 300, 96, 42, false);
-    }
     c.caption("Pop these", 245, 250, 26);
     c.save(kit, "image1/panel_colour_start.png");
 }
@@ -209,6 +219,7 @@ void make_panels(Kit& kit) {
     win(kit);
     fruit_start(kit);
     fruit_fail(kit);
+    count_pill(kit);
     ingredient_start(kit);
     ingredient_fail(kit);
     colour_start(kit);

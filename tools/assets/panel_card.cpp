@@ -77,12 +77,11 @@ void Card::caption(const std::string& text, double x, double y, double size, Ali
     draw_text(cr(), kit_.face, text, px(x), py(y), s);
 }
 
-void Card::plate(double x, double y, double w, double h, bool dark) {
-    cairo_t* c = cr();
+void draw_plate(cairo_t* c, double cx, double cy, double w, double h, bool dark) {
     cairo_new_path(c);
-    rounded_rect(c, px(x) - w / 2, py(y) - h / 2, w, h, h / 2);
+    rounded_rect(c, cx - w / 2, cy - h / 2, w, h, h / 2);
     if (dark) {
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, py(y) - h / 2, 0, py(y) + h / 2);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - h / 2, 0, cy + h / 2);
         add_stop(g, 0, hex(0x7a5a9a));
         add_stop(g, 1, hex(0x5a3a7a));
         cairo_set_source(c, g);
@@ -98,6 +97,10 @@ void Card::plate(double x, double y, double w, double h, bool dark) {
         set_rgb(c, hex(0xe8b98a));
         cairo_stroke(c);
     }
+}
+
+void Card::plate(double x, double y, double w, double h, bool dark) {
+    draw_plate(cr(), px(x), py(y), w, h, dark);
 }
 
 void Card::star_slots(double y_side, double y_middle, double x0) {

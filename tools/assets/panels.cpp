@@ -129,14 +129,7 @@ void counts_row(Card& c, const std::string& caption) {
 // A light plate behind a blue count, like the card's own plates.
 void count_pill(Kit& kit) {
     Picture p(100, 46);
-    cairo_t* c = p.cr();
-    cairo_new_path(c);
-    rounded_rect(c, 2, 2, 96, 42, 21);
-    set_rgb(c, hex(0xffffff), 0.92);
-    cairo_fill_preserve(c);
-    cairo_set_line_width(c, 3);
-    set_rgb(c, hex(0xe8b98a));
-    cairo_stroke(c);
+    draw_plate(p.cr(), 50, 23, 96, 42, false);
     kit.out.png("image1/count_pill.png", p);
 }
 

@@ -15,6 +15,10 @@ inline constexpr double card_y = 80;
 inline constexpr double card_w = 448;
 inline constexpr double card_h = 690;  // body up to y 740 plus the ribbon above it
 
+// A rounded plate behind a number, centred on (cx, cy) in picture coordinates: dark for
+// white or gold digits, light for blue.
+void draw_plate(cairo_t* c, double cx, double cy, double w, double h, bool dark);
+
 class Card {
   public:
     Card(const Kit& kit, const std::string& title, Rgb ribbon);

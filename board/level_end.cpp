@@ -50,6 +50,10 @@ void BoardScene::start_win() {
     on_win();
     unlock_after_win(engine().store());
     score += win_bonus();
+    // The score is final now (blasts score nothing): what the panel will show 4 s later is
+    // stored at once.
+    record_win(engine().store(), HelloWorld::current_level, score,
+               stars_for_score(score, HelloWorld::score_divident));
     using namespace engine;
     background->run_action(sequence(delay(1), call_func([this] { col_eleminator(); }), delay(1.5f),
                                     call_func([this] { row_eleminator(); }), delay(1.5f),

@@ -71,6 +71,18 @@ bool unlock_after_win(engine::KeyValueStore& store) {
     return true;
 }
 
+void record_win(engine::KeyValueStore& store, int level_index, int final_score, int stars) {
+    if (!valid_index(level_index))
+        return;
+    auto raise = [&store](const std::string& key, int value) {
+        if (value > store.get_int(key, 0))
+            store.set_int(key, value);
+    };
+    raise(star_key(level_index), stars);
+    raise(best_score_key(level_index), final_score);
+    store.flush();
+}
+
 int stars_for_score(int score, int divisor) {
     if (divisor <= 0)
         return 0;

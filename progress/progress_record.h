@@ -40,6 +40,12 @@ int record_best_score(engine::KeyValueStore& store, int level_index, int final_s
 // app before the level select is built again loses nothing. Returns whether it was raised.
 bool unlock_after_win(engine::KeyValueStore& store);
 
+// A won level's stars and final score reach the store the moment the win is decided, each
+// raised only when higher than what is stored, and the store is flushed: closing the game
+// during the celebration or on the win panel loses nothing. The merges and the win panel
+// later find nothing to raise. Out-of-range indices store nothing.
+void record_win(engine::KeyValueStore& store, int level_index, int final_score, int stars);
+
 // Stars of a final score: q = score / divisor; 3 above 100, 2 from 76, 1 from 51, else 0.
 // A divisor of 0 or less gives 0 stars rather than a division by zero.
 int stars_for_score(int score, int divisor);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "board/board_stage.h"
 #include "engine/io/key_value_store.h"
+#include "engine/io/store_file.h"
 
 namespace {
 
@@ -79,6 +83,56 @@ TEST_F(LevelEnd, AWinAddsTheMovesBonusCelebratesAndRecordsTheProgress) {
     EXPECT_EQ(s.stage->audio().effect_count("star3.ogg"), 1);
     EXPECT_EQ(gameplay4::moves, 12) << "blasts spend no moves";
     EXPECT_EQ(scene->score, 4200) << "and score nothing";
+}
+
+// What a game started after a kill would read: the file on disk, not the running store.
+engine::StoreValues stored_on_disk(BoardStage& s) {
+    std::ifstream in(s.stage.data_dir() / "progress.txt", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return engine::parse_store_text(text.str()).values;
+}
+
+TEST(LevelEndStore, TheWinIsOnDiskBeforeThePanelAndNeverLowersABetterRecord) {
+    struct Case {
+        const char* what;
+        int stored_stars, stored_best;  // 0: nothing stored
+        int expected_stars, expected_best;
+    };
+    // 2980 + 20 for the pair + 100 for the one move left, divisor 20: q = 155, three stars;
+    // with divisor 50, q = 62, one star.
+    for (const Case& c :
+         {Case{"first win", 0, 0, 3, 3100}, Case{"weaker than the record", 3, 9000, 3, 9000}}) {
+        SCOPED_TRACE(c.what);
+        BoardStage t;
+        open_with_pair(t);
+        if (c.stored_best) {
+            t.stage->store().set_int("100", c.stored_stars);
+            t.stage->store().set_int("0", c.stored_best);
+            t.stage->store().flush();
+            t.stage->step();
+            HelloWorld::score_divident = 50;
+        }
+        t.scene()->score = 2980;
+        gameplay4::moves = 2;
+        t.tap_cell(0, 0);
+        t.wait_for_input();
+        ASSERT_FALSE(HelloWorld::level_cmplt);
+        t.stage->step(3);
+        ASSERT_EQ(t.scene()->win_panel, nullptr) << "still celebrating";
+        const engine::StoreValues disk = stored_on_disk(t);
+        EXPECT_EQ(disk.count("100") ? disk.at("100") : 0, c.expected_stars);
+        EXPECT_EQ(disk.count("0") ? disk.at("0") : 0, c.expected_best);
+        EXPECT_EQ(disk.count("HighScore") ? disk.at("HighScore") : 0, 1);
+
+        t.stage->step(60 * 5);
+        ASSERT_NE(t.scene()->win_panel, nullptr);
+        EXPECT_EQ(
+            BoardStage::labels_under(*t.scene()->win_panel, std::to_string(c.expected_best)).size(),
+            c.stored_best ? 1u : 2u)
+            << "the panel shows the same best score";
+        EXPECT_EQ(stored_on_disk(t), disk) << "the panel found nothing to raise";
+    }
 }
 
 TEST(LevelEndOnTheLastMove, DecidesOnTheTargetExactly) {

@@ -90,9 +90,9 @@ std::unique_ptr<engine::Scene> make_mode_scene(engine::Engine& engine, Mode mode
             return gameplay3::createScene(engine);
         case Mode::gameplay8:
             return gameplay8::createScene(engine);
-        default:
-            return nullptr;  // not built yet
     }
+    // Not reached: every mode is a case above, and the compiler names one that is missing.
+    return nullptr;
 }
 
 }  // namespace orbelune

@@ -16,7 +16,5 @@ void HelloWorld::launch(int level) {
     level_cmplt = true;
     score_divident = row->divisor;
     orbelune::set_mode_parameters(*row);
-    // Null while the mode is not built: the level select then simply stays.
-    if (auto scene = orbelune::make_mode_scene(engine(), row->mode))
-        engine().replace_scene(std::move(scene));
+    engine().replace_scene(orbelune::make_mode_scene(engine(), row->mode));
 }

@@ -38,7 +38,7 @@ std::unique_ptr<engine::Scene> make_main_menu(engine::Engine& engine);
 std::unique_ptr<engine::Scene> make_level_select(engine::Engine& engine);
 // Defined in modes/: writes the row's parameters into its mode's statics.
 void set_mode_parameters(const LevelRow& row);
-// Defined in modes/: a new scene of the mode, or null when that mode is not built yet.
+// Defined in modes/: a new scene of the mode.
 std::unique_ptr<engine::Scene> make_mode_scene(engine::Engine& engine, Mode mode);
 
 }  // namespace orbelune

@@ -25,7 +25,7 @@ Options tiny_run(std::vector<int> levels, int games, PolicyKind policy, int thre
     return o;
 }
 
-// The first level of each mode, so every built mode is played and every missing one reported.
+// The first level of each mode, so that every mode is played.
 std::vector<int> one_level_per_mode() {
     std::vector<int> levels;
     std::vector<Mode> seen;
@@ -132,17 +132,21 @@ TEST(LabRun, EveryModeStopsAtItsDecision) {
     EXPECT_GT(move_losses, 0) << "and some on moves";
 }
 
-TEST(LabRun, LevelsOfMissingModesAreReportedNotSkipped) {
-    const std::vector<int> levels = one_level_per_mode();
-    const RunResult run = run_lab(tiny_run(levels, 1, PolicyKind::greedy, 2));
-    ASSERT_EQ(run.report.levels.size(), levels.size()) << "no level dropped";
-    for (const LevelSummary& s : run.report.levels) {
-        const GameRecord& g = run.games[size_t(&s - run.report.levels.data())];
-        EXPECT_EQ(s.built, g.outcome != GameOutcome::not_built) << "level " << s.level;
-        if (s.built) {
-            EXPECT_TRUE(g.played()) << "level " << s.level << " ended undecided";
-        }
+TEST(LabRun, EveryLevelOpensItsModesSceneAndIsDecided) {
+    std::vector<int> levels;
+    for (const LevelRow& row : level_catalogue())
+        levels.push_back(row.level);
+    const RunResult run = run_lab(tiny_run(levels, 1, PolicyKind::greedy, 4));
+    ASSERT_EQ(run.games.size(), levels.size()) << "one game of every level";
+    for (const GameRecord& g : run.games) {
+        EXPECT_NE(g.outcome, GameOutcome::no_start)
+            << "level " << g.level << " did not open a scene of "
+            << mode_class_name(find_level(g.level)->mode) << " or never started";
+        EXPECT_TRUE(g.played()) << "level " << g.level << " ended undecided";
     }
+    ASSERT_EQ(run.report.levels.size(), levels.size()) << "no level dropped";
+    for (const LevelSummary& s : run.report.levels)
+        EXPECT_EQ(s.games, 1) << "level " << s.level;
 }
 
 }  // namespace

@@ -23,7 +23,6 @@ TEST(LevelSummary, SumsUpDecidedGames) {
         game(GameOutcome::unfinished, 0, 0, 99),
     };
     const LevelSummary s = summarize_level(12, Mode::gameplay4, games);
-    EXPECT_TRUE(s.built) << "a played level";
     EXPECT_EQ(s.games, 4) << "the unfinished game is not counted";
     EXPECT_EQ(s.undecided, 1) << "but reported";
     EXPECT_EQ(s.wins, 3) << "wins";
@@ -47,12 +46,15 @@ TEST(LevelSummary, ClockModesCountClockSteps) {
     EXPECT_DOUBLE_EQ(s.mean_effort, 80) << "mean clock steps, not moves";
 }
 
-TEST(LevelSummary, LevelWithoutItsModeIsMarked) {
-    const LevelSummary s =
-        summarize_level(7, Mode::gameplay7, {game(GameOutcome::not_built, 0, 0, 0)});
-    EXPECT_FALSE(s.built) << "reported as not built, not as lost";
-    EXPECT_EQ(s.games, 0) << "nothing measured";
-    EXPECT_EQ(s.mode, Mode::gameplay7) << "the mode it is waiting for";
+TEST(LevelSummary, GamesThatNeverStartedAreUndecidedNotLost) {
+    const LevelSummary s = summarize_level(
+        7, Mode::gameplay7,
+        {game(GameOutcome::no_start, 0, 0, 0), game(GameOutcome::no_start, 0, 0, 0)});
+    EXPECT_EQ(s.games, 0) << "nothing decided";
+    EXPECT_EQ(s.undecided, 2) << "but every game reported";
+    EXPECT_EQ(s.wins, 0) << "no wins";
+    EXPECT_EQ(s.stars, (std::array<int, 4>{0, 0, 0, 0})) << "not counted as lost";
+    EXPECT_EQ(s.mode, Mode::gameplay7) << "the level's mode";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The report's text table, CSV, JSON and SVG carry the same levels and figures, and mark
-// levels whose mode is not built instead of dropping them.
+// The report's text table, CSV, JSON and SVG carry the same levels and figures, and keep
+// levels without a decided game instead of dropping them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,10 +37,10 @@ RunReport sample_report() {
     b.mode = Mode::gameplay9;
     b.effort_in_clock_steps = true;
     b.mean_effort = 77;
-    LevelSummary c;
+    LevelSummary c;  // no game decided
     c.level = 7;
     c.mode = Mode::gameplay7;
-    c.built = false;
+    c.undecided = 4;
     r.levels = {a, b, c};
     return r;
 }
@@ -66,8 +66,8 @@ TEST(ReportFiles, TextTableHasEveryLevel) {
     EXPECT_NE(text.find("1/0/1/2"), std::string::npos) << "stars histogram\n" << text;
     EXPECT_NE(text.find("31.2 moves"), std::string::npos) << "moves of a moves mode\n" << text;
     EXPECT_NE(text.find("77.0 clock steps"), std::string::npos) << "steps of a clock mode";
-    EXPECT_NE(text.find("gameplay7  "), std::string::npos) << "the unbuilt level is listed";
-    EXPECT_NE(text.find("mode not built"), std::string::npos) << text;
+    EXPECT_NE(text.find("gameplay7      0"), std::string::npos) << "the undecided level is listed";
+    EXPECT_NE(text.find("(4 undecided)"), std::string::npos) << text;
 }
 
 TEST(ReportFiles, CsvRowsMatchTheHeader) {
@@ -77,12 +77,13 @@ TEST(ReportFiles, CsvRowsMatchTheHeader) {
     ASSERT_EQ(rows.size(), 4u) << "header and one row per level";
     for (const std::string& row : rows)
         EXPECT_EQ(count_fields(row), count_fields(rows[0])) << row;
-    EXPECT_EQ(rows[1].rfind("1,gameplay4,played,4,3,0,0.7500,", 0), 0u) << rows[1];
+    EXPECT_EQ(rows[0].rfind("level,mode,games,wins,undecided,", 0), 0u) << rows[0];
+    EXPECT_EQ(rows[1].rfind("1,gameplay4,4,3,0,0.7500,", 0), 0u) << rows[1];
     EXPECT_NE(rows[1].find(",3512.25,3000.00,3500.50,4000.00,1,0,1,2,2.0000,moves,31.25"),
               std::string::npos)
         << rows[1];
     EXPECT_NE(rows[2].find(",clock_steps,77.00"), std::string::npos) << rows[2];
-    EXPECT_EQ(rows[3].rfind("7,gameplay7,mode not built,", 0), 0u) << rows[3];
+    EXPECT_EQ(rows[3].rfind("7,gameplay7,0,0,4,", 0), 0u) << rows[3];
 }
 
 TEST(ReportFiles, JsonCarriesRunAndLevels) {
@@ -98,8 +99,8 @@ TEST(ReportFiles, JsonCarriesRunAndLevels) {
     EXPECT_DOUBLE_EQ(first["score_quartiles"][1].get<double>(), 3500.5) << "median";
     EXPECT_EQ(first["stars"], (std::vector<int>{1, 0, 1, 2})) << "histogram";
     EXPECT_EQ(j["levels"][1]["effort_unit"], "clock_steps") << "clock mode";
-    EXPECT_EQ(j["levels"][2]["status"], "mode not built") << "unbuilt level kept";
-    EXPECT_TRUE(j["levels"][2]["games"].is_null()) << "and nothing measured";
+    EXPECT_EQ(j["levels"][2]["games"], 0) << "the undecided level is kept";
+    EXPECT_EQ(j["levels"][2]["undecided"], 4) << "with its games";
 }
 
 TEST(ReportFiles, SvgMarksEveryLevelAndMode) {
@@ -114,7 +115,7 @@ TEST(ReportFiles, SvgMarksEveryLevelAndMode) {
     for (const auto& t : svg.select_nodes("//text"))
         all_text += std::string(t.node().child_value()) + "|";
     for (const char* label : {"gameplay4: score in moves", "gameplay9: score against the clock",
-                              "mode not built yet", "win rate", "mean stars"})
+                              "no game decided", "win rate", "mean stars"})
         EXPECT_NE(all_text.find(label), std::string::npos) << label << " missing in " << all_text;
     EXPECT_EQ(all_text.find("gameplay7:"), std::string::npos)
         << "a mode with no played level has no legend entry of its own";
@@ -122,11 +123,11 @@ TEST(ReportFiles, SvgMarksEveryLevelAndMode) {
     int mode_marks = 0;
     for (const auto& r : svg.select_nodes("//rect")) {
         const std::string title = r.node().child("title").child_value();
-        shaded += title == "level 7 (gameplay7): mode not built" ? 1 : 0;
+        shaded += title == "level 7 (gameplay7): no game decided" ? 1 : 0;
         mode_marks +=
             r.node().attribute("fill").value() == std::string(mode_colour(Mode::gameplay9));
     }
-    EXPECT_EQ(shaded, 1) << "the unbuilt level's column is shaded and says why";
+    EXPECT_EQ(shaded, 1) << "the undecided level's column is shaded and says why";
     EXPECT_EQ(mode_marks, 2) << "level 2's stars bar and its legend swatch take its mode colour";
 }
 

@@ -265,18 +265,18 @@ TEST_F(Launchers, EveryOpenLauncherWritesItsRowAndStartsItsMode) {
         auto* board = running && running->child_count() > 0
                           ? dynamic_cast<orbelune::BoardScene*>(running->children()[0].get())
                           : nullptr;
-        if (board) {
-            EXPECT_EQ(board->settings().mode, row.mode) << "level " << row.level;
-            // Back to the level select for the next launcher.
-            auto scene = engine::Scene::create(*e);
-            level_select = scene->add(std::make_unique<HelloWorld>(*e));
-            select_scene = scene.get();
-            e->replace_scene(std::move(scene));
-            e.step();
-        } else {
-            EXPECT_NE(row.mode, Mode::gameplay4) << "the reference mode is built";
-            EXPECT_EQ(running, select_scene) << "a mode not built yet leaves the screen";
-        }
+        EXPECT_NE(board, nullptr) << "level " << row.level << " did not open a game scene";
+        if (!board)
+            continue;
+        EXPECT_EQ(orbelune::mode_class_name(board->settings().mode),
+                  orbelune::mode_class_name(row.mode))
+            << "level " << row.level;
+        // Back to the level select for the next launcher.
+        auto scene = engine::Scene::create(*e);
+        level_select = scene->add(std::make_unique<HelloWorld>(*e));
+        select_scene = scene.get();
+        e->replace_scene(std::move(scene));
+        e.step();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "progress/level_catalogue.h"
 #include "progress/progress_record.h"
 #include "scene_ledger.h"
+#include "support/colour_groups.h"
 #include "support/game_stage.h"
 
 namespace soak {
@@ -45,40 +46,18 @@ engine::Node* panel_button(engine::Node* panel, const char* holder, const char* 
     return parent ? parent->get_child_by_name(name) : nullptr;
 }
 
-// A cell of the largest group of one colour, read from the kinds only.
+// A cell of the largest group of one colour (the first met of equals), read from the kinds.
 std::optional<orbelune::board::Cell> biggest_group(const orbelune::board::Grid& grid) {
-    constexpr int n = orbelune::board::size;
-    bool seen[n][n] = {};
+    for (const auto& row : grid)
+        for (const Balloon* piece : row)
+            if (!piece)
+                return std::nullopt;
     std::optional<orbelune::board::Cell> best;
-    int best_size = 1;
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c) {
-            if (seen[r][c] || !grid[size_t(r)][size_t(c)])
-                continue;
-            const int colour = grid[size_t(r)][size_t(c)]->kind;
-            if (!orbelune::board::is_colour(colour))
-                continue;
-            std::vector<orbelune::board::Cell> todo{{r, c}};
-            seen[r][c] = true;
-            int size = 0;
-            while (!todo.empty()) {
-                const auto [y, x] = todo.back();
-                todo.pop_back();
-                ++size;
-                const orbelune::board::Cell next[] = {
-                    {y - 1, x}, {y + 1, x}, {y, x - 1}, {y, x + 1}};
-                for (const auto& [ny, nx] : next)
-                    if (ny >= 0 && ny < n && nx >= 0 && nx < n && !seen[ny][nx] &&
-                        grid[size_t(ny)][size_t(nx)] &&
-                        grid[size_t(ny)][size_t(nx)]->kind == colour) {
-                        seen[ny][nx] = true;
-                        todo.push_back({ny, nx});
-                    }
-            }
-            if (size > best_size) {
-                best_size = size;
-                best = orbelune::board::Cell{r, c};
-            }
+    size_t best_size = 1;
+    for (const auto& group : testing_support::colour_groups(grid))
+        if (group.size() > best_size) {
+            best_size = group.size();
+            best = group.front();
         }
     return best;
 }
@@ -195,12 +174,15 @@ class Session {
             goals_.erase(goals_.begin());
             return wait();
         }
-        engine::Scene* before = stage_->running_scene();
         button->click();
         wait();
-        // A launch replaces the screen at the end of the frame of the click.
-        if (stage_->running_scene() == before && !stage_->engine().in_transition()) {
-            report_.unbuilt.emplace(level, orbelune::find_level(level)->mode);
+        // Every level is open, and a launch replaces the screen at the end of the frame of
+        // the click, with no transition.
+        const orbelune::Mode mode = orbelune::find_level(level)->mode;
+        const auto* board = screen<orbelune::BoardScene>(*stage_);
+        if (!board || board->settings().mode != mode) {
+            fail("level " + std::to_string(level) + " did not open a scene of " +
+                 std::string(orbelune::mode_class_name(mode)));
             goals_.erase(goals_.begin());
         }
     }
@@ -382,12 +364,7 @@ Report run(const Options& options) {
     uint64_t seed = options.seed;
     // The long run goes round the levels again, each round with new seeds.
     do {
-        std::vector<int> goals;
-        for (int level : all)
-            if (!report.unbuilt.count(level))
-                goals.push_back(level);
-        if (goals.empty())
-            break;
+        std::vector<int> goals = all;
         while (!goals.empty() && int(report.failures.size()) < options.max_failures &&
                !(options.deadline && std::chrono::steady_clock::now() > *options.deadline)) {
             Session session(options, seed++, report, goals);
@@ -416,17 +393,6 @@ std::string summary(const Report& report) {
         out << "  " << orbelune::mode_class_name(mode) << ": " << level_counts[mode] << " levels, "
             << m.games << " games, " << m.wins << " won, " << m.fails << " lost, " << m.frames
             << " frames\n";
-    if (!report.unbuilt.empty()) {
-        std::map<orbelune::Mode, std::vector<int>> by_mode;
-        for (const auto& [level, mode] : report.unbuilt)
-            by_mode[mode].push_back(level);
-        for (const auto& [mode, levels] : by_mode) {
-            out << "  not built yet: " << orbelune::mode_class_name(mode) << " (levels";
-            for (int level : levels)
-                out << ' ' << level;
-            out << ")\n";
-        }
-    }
     for (const auto& f : report.failures)
         out << "  FAILURE " << f << '\n';
     return out.str();

@@ -1,7 +1,7 @@
 // Random play of the whole game on the headless stage: from the loading screen through the
 // menu and the level select into every level, with random taps anywhere (board, panels,
 // head-up display, buttons) and the back key at random moments, checking the board and the
-// node count after every frame. Levels whose mode is not built yet are reported, not played.
+// node count after every frame. A level that does not open its mode's scene is a failure.
 #pragma once
 
 #include <chrono>
@@ -10,8 +10,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "progress/navigation.h"
 
 namespace soak {
 
@@ -40,14 +38,13 @@ struct Report {
     int games_ended = 0;  // by a win or a fail; the others were left or cut short
     int sessions = 0;     // app launches (the back key on the menu ends one)
     int scene_changes = 0;
-    std::map<int, LevelCount> levels;       // by level number, levels that were played
-    std::map<int, orbelune::Mode> unbuilt;  // levels whose mode is not built yet
+    std::map<int, LevelCount> levels;  // by level number, levels that were played
     std::vector<std::string> failures;
 };
 
 Report run(const Options& options);
 
-// Several lines: totals, games per mode, the levels not built, the failures.
+// Several lines: totals, games per mode, the failures.
 std::string summary(const Report& report);
 
 }  // namespace soak

@@ -1,5 +1,5 @@
-// The short soak of the test suite: two games of every level whose mode is built, under the
-// same checks as the long run (scripts/soak.sh).
+// The short soak of the test suite: two games of every level, under the same checks as the
+// long run (scripts/soak.sh).
 #include <gtest/gtest.h>
 
 #include "progress/level_catalogue.h"
@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(Soak, EveryBuiltLevelPlaysThroughItsChecks) {
+TEST(Soak, EveryLevelPlaysThroughItsChecks) {
     soak::Options options;
     options.seed = 20240601;
     options.games_per_level = 2;
@@ -17,17 +17,14 @@ TEST(Soak, EveryBuiltLevelPlaysThroughItsChecks) {
     std::printf("%s", soak::summary(report).c_str());
     RecordProperty("frames", int(report.frames));
     RecordProperty("games", report.games);
-    RecordProperty("levels_not_built", int(report.unbuilt.size()));
 
     EXPECT_TRUE(report.failures.empty()) << soak::summary(report);
-    // Every level was either played or found to wait for its mode.
-    for (int level = 1; level <= orbelune::level_count; ++level)
-        EXPECT_TRUE((report.levels.count(level) && report.levels.at(level).games > 0) ||
-                    report.unbuilt.count(level))
-            << "level " << level << " was neither played nor reported as not built";
-    // The reference mode is built: its levels must have been played, some to their end.
-    for (const auto& [level, mode] : report.unbuilt)
-        EXPECT_NE(mode, orbelune::Mode::gameplay4) << "level " << level;
+    // Every level opened its mode's scene and had its board filled, twice.
+    for (int level = 1; level <= orbelune::level_count; ++level) {
+        const auto it = report.levels.find(level);
+        EXPECT_TRUE(it != report.levels.end() && it->second.games >= options.games_per_level)
+            << "level " << level << " was not played " << options.games_per_level << " times";
+    }
     EXPECT_GT(report.games_ended, 0);
 }
 

@@ -72,11 +72,7 @@ class Game {
         }
         stage_.step();
         scene_ = find_board_scene(stage_.running_scene());
-        if (!scene_) {
-            record_.outcome = GameOutcome::not_built;
-            return finish();
-        }
-        if (!press_start()) {
+        if (!scene_ || scene_->settings().mode != record_.mode || !press_start()) {
             record_.outcome = GameOutcome::no_start;
             return finish();
         }

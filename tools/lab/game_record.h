@@ -10,15 +10,14 @@ enum class GameOutcome {
     won,
     lost,
     unfinished,  // not decided within the lab's frame limit (a board left without any group)
-    not_built,   // the level's mode has no scene yet
-    no_start,    // the start panel's button never answered
+    no_start,    // the level did not open its mode's scene, or its start button never answered
 };
 
 struct GameRecord {
     int level = 0;
     int game = 0;  // index of the game within its level
     Mode mode = Mode::gameplay4;
-    GameOutcome outcome = GameOutcome::not_built;
+    GameOutcome outcome = GameOutcome::unfinished;
     int score = 0;        // final score, the win's bonus included
     int stars = 0;        // 0 for a lost game
     int moves_used = 0;   // pops

@@ -11,10 +11,6 @@ LevelSummary summarize_level(int level, Mode mode, const std::vector<GameRecord>
     s.level = level;
     s.mode = mode;
     s.effort_in_clock_steps = mode_has_clock(mode);
-    s.built = std::none_of(games.begin(), games.end(),
-                           [](const GameRecord& g) { return g.outcome == GameOutcome::not_built; });
-    if (!s.built)
-        return s;
 
     std::vector<double> scores;
     std::vector<double> stars;

@@ -13,8 +13,7 @@ namespace orbelune::lab {
 struct LevelSummary {
     int level = 0;
     Mode mode = Mode::gameplay4;
-    bool built = true;  // false: the mode has no scene yet, and nothing below was measured
-    int games = 0;      // decided games (won or lost)
+    int games = 0;  // decided games (won or lost)
     int wins = 0;
     int undecided = 0;    // games that never started or never ended
     double win_rate = 0;  // of the decided games

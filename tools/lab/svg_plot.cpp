@@ -19,8 +19,8 @@ std::string format(const char* f, Args... args) {
     return text;
 }
 
-// Columns of levels that could not be played: light enough to read the grid through.
-constexpr const char* not_built_colour = "#e4e4e4";
+// Columns of levels without a decided game: light enough to read the grid through.
+constexpr const char* no_result_colour = "#e4e4e4";
 
 // The picture's frame, in pixels.
 struct Frame {
@@ -91,15 +91,15 @@ void write_svg_plot(std::ostream& out, const RunReport& report) {
     f.slot = plot_width / double(n);
     const double width = f.right + 24;
 
-    // The legend lists the modes that appear, then the hatching when a mode is missing.
+    // The legend lists the modes with marks, then the shading when a level has no result.
     std::vector<Mode> shown;
     bool any_missing = false;
     for (Mode m : all_modes)
         if (std::any_of(levels.begin(), levels.end(),
-                        [&](const LevelSummary& s) { return s.mode == m && s.built; }))
+                        [&](const LevelSummary& s) { return s.mode == m && s.games > 0; }))
             shown.push_back(m);
     for (const LevelSummary& s : levels)
-        any_missing |= !s.built;
+        any_missing |= s.games == 0;
     const size_t legend_items = shown.size() + (any_missing ? 1 : 0);
     constexpr size_t per_row = 4;
     const double legend_top = f.bottom() + 48;
@@ -120,14 +120,14 @@ void write_svg_plot(std::ostream& out, const RunReport& report) {
                   static_cast<unsigned long long>(report.seed))
         << '\n';
 
-    // Hatched columns first, so the grid and the marks stay readable over them.
+    // Shaded columns first, so the grid and the marks stay readable over them.
     for (size_t i = 0; i < levels.size(); ++i)
-        if (!levels[i].built)
+        if (levels[i].games == 0)
             out << format(R"(<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" )"
-                          R"(fill="%s"><title>level %d (%s): mode not built)"
+                          R"(fill="%s"><title>level %d (%s): no game decided)"
                           R"(</title></rect>)",
                           f.x(i) - f.slot / 2, f.win_top, f.slot, f.bottom() - f.win_top,
-                          not_built_colour, levels[i].level,
+                          no_result_colour, levels[i].level,
                           std::string(mode_class_name(levels[i].mode)).c_str())
                 << '\n';
 
@@ -139,7 +139,7 @@ void write_svg_plot(std::ostream& out, const RunReport& report) {
     for (Mode m : shown) {
         std::string path;
         for (size_t i = 0; i < levels.size(); ++i) {
-            if (levels[i].mode != m || !levels[i].built || levels[i].games == 0)
+            if (levels[i].mode != m || levels[i].games == 0)
                 continue;
             path += format("%s%.1f %.1f ", path.empty() ? "M" : "L", f.x(i),
                            f.win_y(levels[i].win_rate));
@@ -154,7 +154,7 @@ void write_svg_plot(std::ostream& out, const RunReport& report) {
     const double dot = std::clamp(f.slot * 0.3, 2.5, 5.0);
     for (size_t i = 0; i < levels.size(); ++i) {
         const LevelSummary& s = levels[i];
-        if (!s.built || s.games == 0)
+        if (s.games == 0)
             continue;
         const char* colour = mode_colour(s.mode);
         const std::string mode(mode_class_name(s.mode));
@@ -205,8 +205,8 @@ void write_svg_plot(std::ostream& out, const RunReport& report) {
             label =
                 std::string(mode_class_name(shown[k])) + ": " + std::string(mode_summary(shown[k]));
         } else {
-            fill = not_built_colour;
-            label = "mode not built yet";
+            fill = no_result_colour;
+            label = "no game decided";
         }
         out << format(R"(<rect x="%.1f" y="%.1f" width="14" height="14" fill="%s" )"
                       R"(stroke="#444" stroke-width="0.5"/>)",

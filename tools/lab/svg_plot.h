@@ -1,6 +1,6 @@
 // The difficulty curve as one SVG picture: win rate with its 95 % interval above, mean stars
 // below, one column per chosen level, each coloured by its mode, with a legend. Columns of
-// levels whose mode is not built are shaded grey, so no level silently goes missing.
+// levels without a decided game are shaded grey, so no level silently goes missing.
 #pragma once
 
 #include <ostream>

@@ -26,19 +26,13 @@ double rounded(double value, int decimals) {
 }  // namespace
 
 void write_csv(std::ostream& out, const RunReport& report) {
-    out << "level,mode,status,games,wins,undecided,win_rate,win_low,win_high,mean_score,"
+    out << "level,mode,games,wins,undecided,win_rate,win_low,win_high,mean_score,"
            "score_q1,score_median,score_q3,stars0,stars1,stars2,stars3,mean_stars,"
            "effort_unit,mean_effort\n";
     for (const LevelSummary& s : report.levels) {
-        out << s.level << ',' << mode_class_name(s.mode) << ',';
-        if (!s.built) {
-            // Every measured column stays empty.
-            out << "mode not built" << std::string(17, ',') << '\n';
-            continue;
-        }
-        out << "played," << s.games << ',' << s.wins << ',' << s.undecided << ','
-            << number(s.win_rate, 4) << ',' << number(s.win_interval.low, 4) << ','
-            << number(s.win_interval.high, 4) << ',' << number(s.mean_score, 2) << ','
+        out << s.level << ',' << mode_class_name(s.mode) << ',' << s.games << ',' << s.wins << ','
+            << s.undecided << ',' << number(s.win_rate, 4) << ',' << number(s.win_interval.low, 4)
+            << ',' << number(s.win_interval.high, 4) << ',' << number(s.mean_score, 2) << ','
             << number(s.score_quartiles.q1, 2) << ',' << number(s.score_quartiles.median, 2) << ','
             << number(s.score_quartiles.q3, 2);
         for (int count : s.stars)
@@ -59,24 +53,19 @@ void write_json(std::ostream& out, const RunReport& report) {
         nlohmann::ordered_json l;
         l["level"] = s.level;
         l["mode"] = std::string(mode_class_name(s.mode));
-        l["status"] = s.built ? "played" : "mode not built";
-        if (s.built) {
-            l["games"] = s.games;
-            l["wins"] = s.wins;
-            l["undecided"] = s.undecided;
-            l["win_rate"] = rounded(s.win_rate, 4);
-            l["win_interval"] = {rounded(s.win_interval.low, 4), rounded(s.win_interval.high, 4)};
-            l["mean_score"] = rounded(s.mean_score, 2);
-            l["score_quartiles"] = {rounded(s.score_quartiles.q1, 2),
-                                    rounded(s.score_quartiles.median, 2),
-                                    rounded(s.score_quartiles.q3, 2)};
-            l["stars"] = s.stars;
-            l["mean_stars"] = rounded(s.mean_stars, 4);
-            l["effort_unit"] = s.effort_in_clock_steps ? "clock_steps" : "moves";
-            l["mean_effort"] = rounded(s.mean_effort, 2);
-        } else {
-            l["games"] = nullptr;
-        }
+        l["games"] = s.games;
+        l["wins"] = s.wins;
+        l["undecided"] = s.undecided;
+        l["win_rate"] = rounded(s.win_rate, 4);
+        l["win_interval"] = {rounded(s.win_interval.low, 4), rounded(s.win_interval.high, 4)};
+        l["mean_score"] = rounded(s.mean_score, 2);
+        l["score_quartiles"] = {rounded(s.score_quartiles.q1, 2),
+                                rounded(s.score_quartiles.median, 2),
+                                rounded(s.score_quartiles.q3, 2)};
+        l["stars"] = s.stars;
+        l["mean_stars"] = rounded(s.mean_stars, 4);
+        l["effort_unit"] = s.effort_in_clock_steps ? "clock_steps" : "moves";
+        l["mean_effort"] = rounded(s.mean_effort, 2);
         levels.push_back(std::move(l));
     }
     root["levels"] = std::move(levels);

@@ -1,6 +1,5 @@
 // The per-level table as files for spreadsheets and scripts: CSV with one header line, and
-// JSON with the run's settings beside the levels. Levels whose mode is not built are kept,
-// marked as such, with their measurements left empty (CSV) or null (JSON).
+// JSON with the run's settings beside the levels.
 #pragma once
 
 #include <ostream>

@@ -26,10 +26,6 @@ void write_text_report(std::ostream& out, const RunReport& report) {
                   "stars", "mean used");
     for (const LevelSummary& s : report.levels) {
         const std::string mode(mode_class_name(s.mode));
-        if (!s.built) {
-            out << format("%5d  %-10s %5s  mode not built\n", s.level, mode.c_str(), "-");
-            continue;
-        }
         const std::string stars =
             format("%d/%d/%d/%d", s.stars[0], s.stars[1], s.stars[2], s.stars[3]);
         const std::string interval =

@@ -199,12 +199,12 @@ void run_clock_to(ModeStage<M>& m, int step, int frames = 0) {
     ASSERT_EQ(s.timer_frames, frames);
 }
 
-// The clock stands still until a touch hits a cell, then takes `100 * frames_per_step` frames
-// to end the level as a failure; after that it steps on, fills the bar and ends nothing more.
+// The clock stands still until a touch hits a cell, then takes `100 * per_step` frames to end
+// the level as a failure; after that it steps on, fills the bar and ends nothing more.
+// `per_step` is the mode's step length as its rules give it, not read from the scene.
 template <class M>
-void expect_clock_waits_then_runs_out(ModeStage<M>& m, int level) {
+void expect_clock_waits_then_runs_out(ModeStage<M>& m, int level, int per_step) {
     M& s = m.open(level);
-    const int per_step = s.frames_per_step;
     m.stage().step(600);  // the start panel waits
     EXPECT_FALSE(s.timer_running);
     m.start();

@@ -17,8 +17,7 @@ constexpr int level = 11;  // 10 fruits, divisor 10
 
 TEST(Gameplay11, ClockStandsStillUntilACellIsTouchedThenFailsAfter2200Frames) {
     ModeStage<gameplay11> m;
-    clock_fruit::expect_clock_waits_then_runs_out(m, level);
-    EXPECT_EQ(gameplay11::step_frames, 22);
+    clock_fruit::expect_clock_waits_then_runs_out(m, level, 22);
     // The fail panel tells how many fruits are still missing.
     const gameplay11& s = m.scene();
     EXPECT_EQ(s.fail_panel->name(), "Layer2");

@@ -117,7 +117,7 @@ TEST(Gameplay8, TheBoardFallsIntoPlaceRowByRow) {
 
 TEST(Gameplay8, TheClockWaitsForTheFirstTouchOnACellThenRunsOutInThreeThousandFrames) {
     ModeStage<gameplay8> m;
-    clock_fruit::expect_clock_waits_then_runs_out(m, green_only);
+    clock_fruit::expect_clock_waits_then_runs_out(m, green_only, 30);
 }
 
 TEST(Gameplay8, AWinAtStepTwentyFivePaysForTheSeventyFiveStepsLeft) {

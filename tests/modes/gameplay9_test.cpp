@@ -17,8 +17,7 @@ constexpr int level = 2;  // target 2000, divisor 20
 
 TEST(Gameplay9, ClockStandsStillUntilACellIsTouchedThenFailsAfter2400Frames) {
     ModeStage<gameplay9> m;
-    clock_fruit::expect_clock_waits_then_runs_out(m, level);
-    EXPECT_EQ(gameplay9::step_frames, 24);
+    clock_fruit::expect_clock_waits_then_runs_out(m, level, 24);
 }
 
 TEST(Gameplay9, WinPaysFortyPointsForEveryClockStepLeft) {

@@ -1,12 +1,17 @@
 #include "engine/io/key_value_store.h"
 
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -216,21 +221,114 @@ TEST(KeyValueStore, AnUnreadableFileIsWarnedAboutAndNeverOverwritten) {
     EXPECT_THAT(log.lines[0], HasSubstr(file.string()));
 }
 
+// What a store made of a file that its user cannot read, once changed and flushed.
+struct UnreadableRun {
+    bool persistent = true;
+    std::vector<std::string> log;
+};
+
+UnreadableRun change_and_flush(const std::filesystem::path& file) {
+    CapturedLog log;
+    UnreadableRun run;
+    {
+        KeyValueStore store(file, log.log);
+        store.set_int("A", 6);
+        store.flush();
+        run.persistent = store.persistent();
+    }
+    run.log = log.lines;
+    return run;
+}
+
+// Root reads every file, so as root the case runs in a child process as the unprivileged
+// user 65534, who owns the folder and the file but has no right to read the file. Nothing,
+// with the reason in `why`, where that user cannot be taken on or could still read it.
+std::optional<UnreadableRun> change_and_flush_as_nobody(const std::filesystem::path& dir,
+                                                        const std::filesystem::path& file,
+                                                        std::string* why) {
+    constexpr uid_t nobody = 65534;
+    if (::chown(dir.c_str(), nobody, nobody) != 0 || ::chown(file.c_str(), nobody, nobody) != 0) {
+        *why = "cannot hand the folder to user 65534: " + std::string(std::strerror(errno));
+        return std::nullopt;
+    }
+    int out[2];
+    if (::pipe(out) != 0) {
+        *why = "no pipe";
+        return std::nullopt;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        // One line saying how it went, then the store's answer: "ran", its persistence and
+        // its log lines; or "skip" and why.
+        std::string report;
+        struct stat info {};
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0) {
+            report = "skip\ncannot become user 65534: " + std::string(std::strerror(errno));
+        } else if (::stat(file.c_str(), &info) != 0) {
+            report = "skip\nuser 65534 cannot reach " + file.string();
+        } else if (::access(file.c_str(), R_OK) == 0) {
+            report = "skip\nuser 65534 can still read the file";
+        } else {
+            const UnreadableRun run = change_and_flush(file);
+            report = std::string("ran\n") + (run.persistent ? "1" : "0");
+            for (const std::string& line : run.log)
+                report += "\n" + line;
+        }
+        const ssize_t written = ::write(out[1], report.data(), report.size());
+        ::_exit(written == ssize_t(report.size()) ? 0 : 1);
+    }
+    ::close(out[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, size_t(got));
+    ::close(out[0]);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        ADD_FAILURE() << "the child process as user 65534 did not end cleanly";
+        return std::nullopt;
+    }
+    std::vector<std::string> lines;
+    std::istringstream in(report);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    if (lines.size() >= 2 && lines[0] == "skip") {
+        *why = lines[1];
+        return std::nullopt;
+    }
+    if (lines.size() < 2 || lines[0] != "ran") {
+        ADD_FAILURE() << "the child process as user 65534 sent: " << report;
+        return std::nullopt;
+    }
+    UnreadableRun run;
+    run.persistent = lines[1] == "1";
+    run.log.assign(lines.begin() + 2, lines.end());
+    return run;
+}
+
 TEST(KeyValueStore, AFileWithoutReadPermissionIsNeverOverwritten) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     testing::TempDir dir;
     const auto file = dir / "progress.txt";
     testing::write_text(file, "orbelune-store 1\nA=5\n");
     std::filesystem::permissions(file, std::filesystem::perms::none);
-    CapturedLog log;
-    KeyValueStore store(file, log.log);
-    store.set_int("A", 6);
-    store.flush();
-    EXPECT_FALSE(store.persistent());
-    EXPECT_EQ(log.lines.size(), 1u);
+    std::optional<UnreadableRun> run;
+    if (::geteuid() != 0) {
+        run = change_and_flush(file);
+    } else {
+        std::string why;
+        run = change_and_flush_as_nobody(dir.path(), file, &why);
+        if (!run && !why.empty())
+            GTEST_SKIP() << "running as root, and " << why;
+    }
+    ASSERT_TRUE(run);
     std::filesystem::permissions(file, std::filesystem::perms::owner_read);
     EXPECT_EQ(testing::read_text(file), "orbelune-store 1\nA=5\n");
+    EXPECT_FALSE(run->persistent);
+    ASSERT_EQ(run->log.size(), 1u);
+    EXPECT_THAT(run->log[0], HasSubstr(file.string()));
 }
 
 class ScopedEnv {

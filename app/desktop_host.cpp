@@ -83,8 +83,11 @@ std::map<std::string, std::string> parse_host_settings(std::string_view text,
     return out;
 }
 
-DesktopHost::DesktopHost(std::map<std::string, std::string> addresses, OpenUrl open_url)
-    : addresses_(std::move(addresses)), open_url_(std::move(open_url)) {}
+DesktopHost::DesktopHost(std::map<std::string, std::string> addresses, OpenUrl open_url,
+                         std::filesystem::path settings_file)
+    : addresses_(std::move(addresses)),
+      open_url_(std::move(open_url)),
+      settings_file_(std::move(settings_file)) {}
 
 bool DesktopHost::get_static_method_info(engine::MethodInfo& info, std::string_view class_path,
                                          std::string_view method, std::string_view signature) {
@@ -109,7 +112,16 @@ void DesktopHost::call_static_void_method(const engine::MethodInfo& info) {
         return;
     }
     const auto it = addresses_.find(info.method);
-    if (it == addresses_.end() || !open_url_)
+    if (it == addresses_.end()) {
+        // A button that does nothing would look broken: say once why, and where to fix it.
+        if (log_ && told_unset_.insert(info.method).second)
+            log_->debug("host: %s opens nothing: no address for it in %s (%s = https://...)",
+                        info.method.c_str(),
+                        settings_file_.empty() ? "host.conf" : settings_file_.c_str(),
+                        info.method.c_str());
+        return;
+    }
+    if (!open_url_)
         return;
     std::string error;
     if (!open_url_(it->second, &error) && log_)

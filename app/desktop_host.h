@@ -1,11 +1,13 @@
 // The host activity on the desktop: the five static methods of the game's host class.
-// "privacyPolicy", "rateMe" and "str" open the addresses of a settings file; the two
-// advertisement calls have nothing to show here and write one debug line each.
+// "privacyPolicy", "rateMe" and "str" open the addresses of a settings file (one without an
+// address says so once a run, naming the file); the two advertisement calls have nothing to
+// show here and write one debug line each.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +29,9 @@ class DesktopHost : public engine::HostBridge {
   public:
     using OpenUrl = std::function<bool(const std::string& url, std::string* error)>;
 
-    DesktopHost(std::map<std::string, std::string> addresses, OpenUrl open_url);
+    // `settings_file` is where the addresses come from, named when one is missing.
+    DesktopHost(std::map<std::string, std::string> addresses, OpenUrl open_url,
+                std::filesystem::path settings_file = {});
     // Debug lines go here once the engine exists; before that they are dropped.
     void set_log(engine::Log* log) { log_ = log; }
 
@@ -42,6 +46,8 @@ class DesktopHost : public engine::HostBridge {
   private:
     std::map<std::string, std::string> addresses_;
     OpenUrl open_url_;
+    std::filesystem::path settings_file_;
+    std::set<std::string, std::less<>> told_unset_;
     engine::Log* log_ = nullptr;
 };
 

@@ -49,7 +49,7 @@ std::unique_ptr<orbelune::DesktopHost> make_host() {
             for (const auto& w : warnings)
                 std::fprintf(stderr, "orbelune: %s %s\n", file.c_str(), w.c_str());
         }
-    return std::make_unique<orbelune::DesktopHost>(std::move(addresses), engine::open_url);
+    return std::make_unique<orbelune::DesktopHost>(std::move(addresses), engine::open_url, file);
 }
 
 }  // namespace

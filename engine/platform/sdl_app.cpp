@@ -270,13 +270,21 @@ class Loop {
                     case SDL_WINDOWEVENT_EXPOSED:
                         redraw_ = true;
                         break;
+                    // Only a window out of sight is in the background, as an app is on a
+                    // phone: another window taking the focus leaves the game (and its music)
+                    // as the player set it.
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_HIDDEN:
                         to_background();
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
                         to_foreground();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        // The button may be let go over another window: no click comes of it.
+                        input_.cancel_touch(engine_);
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
                         quit_ = true;

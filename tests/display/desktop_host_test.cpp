@@ -48,7 +48,6 @@ TEST(DesktopHost, PageMethodsOpenTheirAddressAndAdvertisementsWriteOneDebugLine)
     orbelune::DesktopHost& bridge = host;
     engine::call_host_method(bridge, orbelune::host_activity, "privacyPolicy");
     engine::call_host_method(bridge, orbelune::host_activity, "rateMe");
-    engine::call_host_method(bridge, orbelune::host_activity, "str");
     EXPECT_EQ(opened.urls, (std::vector<std::string>{"https://example.org/privacy",
                                                      "https://example.org/rate"}));
     EXPECT_TRUE(lines.empty());
@@ -65,6 +64,29 @@ TEST(DesktopHost, PageMethodsOpenTheirAddressAndAdvertisementsWriteOneDebugLine)
     EXPECT_NE(lines[2].find("warning: host: cannot open https://example.org/rate: no browser"),
               std::string::npos)
         << lines[2];
+}
+
+TEST(DesktopHost, APageMethodWithoutAnAddressSaysSoOnceARunNamingTheFile) {
+    Opened opened;
+    DesktopHost host(
+        {{"privacyPolicy", "https://example.org/privacy"}},
+        [&opened](const std::string& url, std::string*) {
+            return opened.urls.push_back(url), true;
+        },
+        "/home/player/.config/orbelune/host.conf");
+    std::vector<std::string> lines;
+    engine::Log log;
+    log.set_sink([&](std::string_view line) { lines.emplace_back(line); });
+    host.set_log(&log);
+
+    for (const char* m : {"rateMe", "rateMe", "privacyPolicy", "str", "rateMe", "str"})
+        engine::call_host_method(host, orbelune::host_activity, m);
+    ASSERT_EQ(lines.size(), 2u) << "one line for each unset method, the first time only";
+    EXPECT_NE(lines[0].find("rateMe"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("str"), std::string::npos) << lines[1];
+    for (const auto& line : lines)
+        EXPECT_NE(line.find("/home/player/.config/orbelune/host.conf"), std::string::npos) << line;
+    EXPECT_EQ(opened.urls, std::vector<std::string>{"https://example.org/privacy"});
 }
 
 TEST(DesktopHost, SettingsKeepWebAddressesOfPageMethodsOnly) {

@@ -87,4 +87,21 @@ std::optional<Picture> XSession::capture(unsigned long id) {
     return p;
 }
 
+unsigned long XSession::create_window() {
+    if (!display_)
+        return 0;
+    const Window w =
+        XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 200, 200, 0, 0, 0);
+    XMapWindow(display_, w);
+    XSync(display_, False);
+    return w;
+}
+
+void XSession::focus(unsigned long id) {
+    if (!display_)
+        return;
+    XSetInputFocus(display_, id, RevertToParent, CurrentTime);
+    XSync(display_, False);
+}
+
 }  // namespace testing_support

@@ -28,6 +28,10 @@ class XSession {
     std::optional<XWindowInfo> wait_for_window(const std::string& title, double seconds);
     std::optional<XWindowInfo> geometry(unsigned long id);
     std::optional<Picture> capture(unsigned long id);
+    // A plain window of our own, mapped: somewhere else for the focus to go.
+    unsigned long create_window();
+    // Gives the keyboard focus to a window, as a window manager does on a click.
+    void focus(unsigned long id);
 
   private:
     Display* display_ = nullptr;

@@ -1,7 +1,10 @@
 #include "app/script.h"
 
+#include <strings.h>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/engine.h"
 
@@ -34,6 +37,22 @@ bool number(std::string_view text, T* out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// Key names as X and SDL write them; the phone's back key has three.
+constexpr std::array<std::pair<const char*, int>, 3> key_names = {
+    {{"Escape", engine::key::back}, {"BackSpace", engine::key::back}, {"Back", engine::key::back}}};
+
+bool key_code(std::string_view word, int* code) {
+    if (number(word, code))
+        return true;
+    for (const auto& [name, value] : key_names)
+        if (word.size() == std::string_view(name).size() &&
+            strncasecmp(word.data(), name, word.size()) == 0) {
+            *code = value;
+            return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::vector<ScriptStep>> parse_script(std::string_view text,
@@ -41,6 +60,7 @@ std::optional<std::vector<ScriptStep>> parse_script(std::string_view text,
                                                     std::string* error) {
     std::vector<ScriptStep> steps;
     int line_number = 0;
+    int finger_down_at = 0;  // line of the press whose finger is still down, or 0
     size_t at = 0;
     while (at <= text.size()) {
         size_t end = text.find('\n', at);
@@ -71,10 +91,26 @@ std::optional<std::vector<ScriptStep>> parse_script(std::string_view text,
             step.kind = ScriptStep::Kind::tap;
             if (!want(2) || !number(w[1], &step.x) || !number(w[2], &step.y))
                 return fail("tap wants two numbers, X and Y in the design area");
+        } else if (verb == "press" || verb == "move" || verb == "release") {
+            step.kind = verb == "press"  ? ScriptStep::Kind::press
+                        : verb == "move" ? ScriptStep::Kind::move
+                                         : ScriptStep::Kind::release;
+            if (!want(2) || !number(w[1], &step.x) || !number(w[2], &step.y))
+                return fail(std::string(verb) + " wants two numbers, X and Y in the design area");
+        } else if (verb == "drag") {
+            step.kind = ScriptStep::Kind::drag;
+            if (!want(5) || !number(w[1], &step.x) || !number(w[2], &step.y) ||
+                !number(w[3], &step.to_x) || !number(w[4], &step.to_y) ||
+                !number(w[5], &step.frames) || step.frames < 1)
+                return fail("drag wants X1 Y1 X2 Y2 and a number of frames (1 or more)");
+        } else if (verb == "wheel") {
+            step.kind = ScriptStep::Kind::wheel;
+            if (!want(1) || !number(w[1], &step.notches) || step.notches == 0)
+                return fail("wheel wants a number of notches, positive away from the player");
         } else if (verb == "key") {
             step.kind = ScriptStep::Kind::key;
-            if (!want(1) || !number(w[1], &step.code))
-                return fail("key wants a key code (6 is the back key)");
+            if (!want(1) || !key_code(w[1], &step.code))
+                return fail("key wants a key name (Escape, BackSpace, Back) or a key code");
         } else if (verb == "shot") {
             step.kind = ScriptStep::Kind::shot;
             if (!want(1) || !w[1].ends_with(".png"))
@@ -86,8 +122,25 @@ std::optional<std::vector<ScriptStep>> parse_script(std::string_view text,
             if (!want(0))
                 return fail("quit takes nothing after it");
         } else {
-            return fail("unknown step '" + std::string(verb) + "' (wait, tap, key, shot or quit)");
+            return fail("unknown step '" + std::string(verb) +
+                        "' (wait, tap, press, move, release, drag, wheel, key, shot or quit)");
         }
+        // One finger: what moves or lifts it must follow a press, and a new touch must wait
+        // until it is lifted.
+        const bool needs_finger =
+            step.kind == ScriptStep::Kind::move || step.kind == ScriptStep::Kind::release;
+        const bool puts_finger_down = step.kind == ScriptStep::Kind::press ||
+                                      step.kind == ScriptStep::Kind::tap ||
+                                      step.kind == ScriptStep::Kind::drag;
+        if (needs_finger && finger_down_at == 0)
+            return fail(std::string(verb) + " needs a press before it");
+        if (puts_finger_down && finger_down_at != 0)
+            return fail(std::string(verb) + " while the finger pressed on line " +
+                        std::to_string(finger_down_at) + " is still down");
+        if (step.kind == ScriptStep::Kind::press)
+            finger_down_at = line_number;
+        if (step.kind == ScriptStep::Kind::release)
+            finger_down_at = 0;
         steps.push_back(std::move(step));
         if (end == text.size())
             break;
@@ -95,13 +148,39 @@ std::optional<std::vector<ScriptStep>> parse_script(std::string_view text,
     return steps;
 }
 
+void ScriptRunner::continue_drag(engine::Engine& engine) {
+    const ScriptStep& step = *dragging_;
+    const float t = float(++drag_frame_) / float(step.frames);
+    pointer_x_ = step.x + (step.to_x - step.x) * t;
+    pointer_y_ = step.y + (step.to_y - step.y) * t;
+    engine.queue_input(
+        engine::TouchEvent{engine::TouchPhase::moved, {pointer_x_, pointer_y_}, touch_id_});
+    if (drag_frame_ < step.frames)
+        return;
+    engine.queue_input(
+        engine::TouchEvent{engine::TouchPhase::ended, {pointer_x_, pointer_y_}, touch_id_});
+    dragging_ = nullptr;
+}
+
 bool ScriptRunner::before_frame(engine::Engine& engine, const Screenshot& screenshot) {
     if (waiting_ > 0) {
         --waiting_;
         return true;
     }
+    if (dragging_) {
+        continue_drag(engine);
+        return true;
+    }
+    auto touch = [&](engine::TouchPhase phase, float x, float y) {
+        pointer_x_ = x, pointer_y_ = y;
+        engine.queue_input(engine::TouchEvent{phase, {x, y}, touch_id_});
+    };
     while (next_ < steps_.size()) {
         const ScriptStep& step = steps_[next_++];
+        // Negative ids: a scripted touch is never taken for one of the mouse's.
+        if (step.kind == ScriptStep::Kind::tap || step.kind == ScriptStep::Kind::press ||
+            step.kind == ScriptStep::Kind::drag)
+            touch_id_ = -step.line;
         switch (step.kind) {
             case ScriptStep::Kind::wait:
                 if (step.frames == 0)
@@ -109,11 +188,25 @@ bool ScriptRunner::before_frame(engine::Engine& engine, const Screenshot& screen
                 waiting_ = step.frames - 1;  // this frame is the first of them
                 return true;
             case ScriptStep::Kind::tap:
-                // Negative ids: a scripted touch is never taken for one of the mouse's.
-                engine.queue_input(
-                    engine::TouchEvent{engine::TouchPhase::began, {step.x, step.y}, -step.line});
-                engine.queue_input(
-                    engine::TouchEvent{engine::TouchPhase::ended, {step.x, step.y}, -step.line});
+                touch(engine::TouchPhase::began, step.x, step.y);
+                touch(engine::TouchPhase::ended, step.x, step.y);
+                return true;
+            case ScriptStep::Kind::press:
+                touch(engine::TouchPhase::began, step.x, step.y);
+                return true;
+            case ScriptStep::Kind::move:
+                touch(engine::TouchPhase::moved, step.x, step.y);
+                return true;
+            case ScriptStep::Kind::release:
+                touch(engine::TouchPhase::ended, step.x, step.y);
+                return true;
+            case ScriptStep::Kind::drag:
+                touch(engine::TouchPhase::began, step.x, step.y);
+                dragging_ = &step;
+                drag_frame_ = 0;
+                return true;
+            case ScriptStep::Kind::wheel:
+                engine.queue_input(engine::ScrollEvent{{pointer_x_, pointer_y_}, step.notches});
                 return true;
             case ScriptStep::Kind::key:
                 engine.queue_input(engine::KeyEvent{step.code, true});

@@ -36,7 +36,16 @@ TEST(Script, RefusesBadLinesNamingTheLine) {
         {"wait 1\ntap 1", "line 2: tap wants"},
         {"tap x 2", "line 1: tap wants"},
         {"tap 1 nan", "line 1: tap wants"},
-        {"key back", "line 1: key wants"},
+        {"key back2", "line 1: key wants"},
+        {"press 1", "line 1: press wants"},
+        {"drag 1 2 3 4", "line 1: drag wants"},
+        {"drag 1 2 3 4 0", "line 1: drag wants"},
+        {"wheel 0", "line 1: wheel wants"},
+        {"wheel up", "line 1: wheel wants"},
+        {"move 1 2", "line 1: move needs a press"},
+        {"press 1 2\nrelease 1 2\nrelease 1 2", "line 3: release needs a press"},
+        {"press 1 2\nwait 1\ntap 3 4", "line 3: tap while the finger pressed on line 1"},
+        {"press 1 2\ndrag 1 2 3 4 5", "line 2: drag while the finger pressed on line 1"},
         {"shot out.jpg", "line 1: shot wants"},
         {"quit now", "line 1: quit takes nothing"},
         {"jump 3", "line 1: unknown step 'jump'"},
@@ -93,6 +102,64 @@ TEST(Script, StepsRunFrameByFrameOnTheEngine) {
     EXPECT_NE(runner.failures()[0].find("line 4: cannot save /s/b.png: disk full"),
               std::string::npos)
         << runner.failures()[0];
+}
+
+TEST(Script, KeysTakeNamesAsWellAsCodes) {
+    const auto steps =
+        orbelune::parse_script("key Escape\nkey BackSpace\nkey back\nkey 42", "/", nullptr);
+    ASSERT_TRUE(steps);
+    std::vector<int> codes;
+    for (const auto& step : *steps)
+        codes.push_back(step.code);
+    EXPECT_EQ(codes, (std::vector<int>{6, 6, 6, 42}));
+}
+
+// What the hand does, frame by frame: one touch (one id) from press to release, a drag's
+// moves in even steps with the lift in its last frame, and the wheel where the finger was.
+TEST(Script, PressMoveReleaseDragAndWheelReachTheEngineFrameByFrame) {
+    testing_support::TestEngine env;
+    engine::Scene* scene = env.run_scene();
+    std::vector<std::string> seen;
+    auto note = [&](const char* what, engine::Vec2 at, int id) {
+        seen.push_back(std::to_string(env->frame_count()) + " " + what + " " +
+                       std::to_string(int(at.x)) + "," + std::to_string(int(at.y)) + " #" +
+                       std::to_string(id));
+    };
+    engine::TouchListener touch;
+    touch.on_began = [&](const engine::Touch& t) { return note("down", t.location, t.id), true; };
+    touch.on_moved = [&](const engine::Touch& t) { note("move", t.location, t.id); };
+    touch.on_ended = [&](const engine::Touch& t) { note("up", t.location, t.id); };
+    env->event_dispatcher().add_touch_listener(scene, touch);
+    engine::ScrollListener wheel;
+    wheel.on_scroll = [&](const engine::ScrollEvent& e) {
+        return note(("wheel " + std::to_string(int(e.amount))).c_str(), e.location, 0), true;
+    };
+    env->event_dispatcher().add_scroll_listener(scene, wheel);
+
+    const auto steps = orbelune::parse_script(
+        "wheel 2\npress 10 20\nmove 30 40\nwait 1\nrelease 50 60\ndrag 100 400 100 100 3\n"
+        "wheel -1",
+        "/", nullptr);
+    ASSERT_TRUE(steps);
+    orbelune::ScriptRunner runner(*steps);
+    const uint64_t s = env->frame_count();
+    int frames = 0;
+    while (frames < 30 && runner.before_frame(*env, nullptr)) {
+        env.step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 10);
+    auto at = [&](int frame, std::string rest) { return std::to_string(s + frame) + " " + rest; };
+    const std::vector<std::string> expected = {
+        at(1, "wheel 2 240,400 #0"),  // the middle before any touch
+        at(2, "down 10,20 #-2"),       at(3, "move 30,40 #-2"),
+        at(5, "up 50,60 #-2"),         at(6, "down 100,400 #-6"),
+        at(7, "move 100,300 #-6"),     at(8, "move 100,200 #-6"),
+        at(9, "move 100,100 #-6"),     at(9, "up 100,100 #-6"),
+        at(10, "wheel -1 100,100 #0"),  // where the drag let go
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(runner.done());
 }
 
 TEST(Script, TheLastStepEndsTheRunOnlyWhenAskedTo) {

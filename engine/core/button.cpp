@@ -30,8 +30,11 @@ Button::Button(Engine& engine, std::string_view normal, std::string_view pressed
     listener.on_began = [this](const Touch& t) {
         if (!enabled_ || !hit(t.location))
             return false;
-        pressed_now_ = true;
         dragged_ = false;
+        // A touch that stops a gliding list only stops it: it never clicks.
+        if (ScrollView* scroll = enclosing_scroll_view(*this))
+            dragged_ = scroll->touch_began(t.id);
+        pressed_now_ = !dragged_;
         return true;
     };
     listener.on_moved = [this](const Touch& t) {
@@ -48,19 +51,16 @@ Button::Button(Engine& engine, std::string_view normal, std::string_view pressed
     listener.on_ended = [this](const Touch& t) {
         const bool inside = hit(t.location);
         pressed_now_ = false;
-        if (dragged_) {
-            if (ScrollView* scroll = enclosing_scroll_view(*this))
-                scroll->end_drag(t.id);
-            return;
-        }
-        if (inside && enabled_)
+        // The list lets go first: the click may replace the scene.
+        if (ScrollView* scroll = enclosing_scroll_view(*this))
+            scroll->end_drag(t.id);
+        if (!dragged_ && inside && enabled_)
             click();
     };
     listener.on_cancelled = [this](const Touch& t) {
         pressed_now_ = false;
-        if (dragged_)
-            if (ScrollView* scroll = enclosing_scroll_view(*this))
-                scroll->end_drag(t.id);
+        if (ScrollView* scroll = enclosing_scroll_view(*this))
+            scroll->end_drag(t.id);
     };
     listener_ = engine.event_dispatcher().add_touch_listener(this, std::move(listener));
 }

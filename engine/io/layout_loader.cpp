@@ -113,6 +113,8 @@ class Builder {
                                                       : ScrollDirection::vertical);
             if (auto inner = pair(j, "inner_size"))
                 scroll->set_inner_size({inner->x, inner->y});
+            if (const std::string bar = text(j, "bar"); !bar.empty())
+                scroll->set_scroll_bar(bar);
             children_parent = scroll->inner_container();
             node = std::move(scroll);
         } else if (type == "Armature") {

@@ -48,7 +48,7 @@ void HeadlessStage::tap(float x, float y) {
     step();
 }
 
-void HeadlessStage::drag(Vec2 from, Vec2 to, int frames) {
+void HeadlessStage::drag(Vec2 from, Vec2 to, int frames, int hold) {
     const int id = next_touch_++;
     engine_->queue_input(TouchEvent{TouchPhase::began, from, id});
     step();
@@ -57,6 +57,7 @@ void HeadlessStage::drag(Vec2 from, Vec2 to, int frames) {
         engine_->queue_input(TouchEvent{TouchPhase::moved, from + (to - from) * t, id});
         step();
     }
+    step(hold);
     engine_->queue_input(TouchEvent{TouchPhase::ended, to, id});
     step();
 }

@@ -45,8 +45,9 @@ class HeadlessStage {
     // A tap: press and release at one design point, delivered in the next frame (stepped).
     void tap(float x, float y);
     void tap(Vec2 p) { tap(p.x, p.y); }
-    // A drag from one point to another over `frames` frames, then a release.
-    void drag(Vec2 from, Vec2 to, int frames = 10);
+    // A drag from one point to another over `frames` frames; the finger rests there for
+    // `hold` frames (none: a flick), then lifts in a frame of its own.
+    void drag(Vec2 from, Vec2 to, int frames = 10, int hold = 0);
     void release_key(int code);
     void scroll_wheel(Vec2 at, float amount);
     void enter_background();

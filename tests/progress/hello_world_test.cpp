@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -256,14 +258,14 @@ TEST_F(LevelSelect, DraggingThePagesRevealsHigherLevelsWithoutOpeningOne) {
     const engine::Vec2 on_level1 = level1.convert_to_world_space(
         {level1.content_size().width / 2, level1.content_size().height / 2});
     HelloWorld::current_level = -1;
-    stage().drag(on_level1, on_level1 - engine::Vec2{0, 100}, 20);
+    stage().drag(on_level1, on_level1 - engine::Vec2{0, 100}, 20, 10);
     EXPECT_EQ(scroll->content_offset().y, -100);
     EXPECT_EQ(HelloWorld::current_level, -1) << "the drag started on level 1 but opened nothing";
     EXPECT_EQ(showing(), h);
 
     // The rest of a page further, the page of levels 13 to 24 fills the window: a tap on
     // level 23 opens it.
-    stage().drag({240, 750}, {240, 50}, 20);
+    stage().drag({240, 750}, {240, 50}, 20, 10);
     const float offset = scroll->content_offset().y;
     EXPECT_EQ(offset, -800);
     engine::Button& level23 = *h->level_buttons[22];
@@ -276,6 +278,51 @@ TEST_F(LevelSelect, DraggingThePagesRevealsHigherLevelsWithoutOpeningOne) {
     EXPECT_EQ(HelloWorld::current_level, 22);
     ASSERT_NE(s.scene(), nullptr) << "level 23 is a score target level";
     EXPECT_EQ(gameplay4::target, 4500);
+}
+
+// The pages move as a phone's list: a flick glides on, slows down and rests where its speed
+// carries it, with the scroll bar showing while they move; one toward the first page runs
+// past its end and springs back to rest exactly on it.
+TEST_F(LevelSelect, AFlickGlidesThePagesOnAndTheyRestWhereItsSpeedCarriesThem) {
+    ASSERT_NE(open(), nullptr);
+    auto* scroll = dynamic_cast<engine::ScrollView*>(stage().find("Scroll"));
+    ASSERT_NE(scroll, nullptr);
+    const engine::Sprite* bar = scroll->scroll_bar();
+    ASSERT_NE(bar, nullptr) << "the layout gives the pages a scroll bar";
+    EXPECT_FALSE(bar->visible()) << "no bar before anything moves";
+
+    stage().drag({240, 600}, {240, 300}, 3);  // down, quickly: the higher levels come down
+    const float v0 = scroll->velocity().y, x0 = scroll->content_offset().y;
+    EXPECT_LT(v0, -3000) << "300 units in four frames";
+    EXPECT_LT(x0, -300);
+    float speed = -v0, travelled = x0;
+    int frames = 0;
+    for (; frames < 600 && !scroll->at_rest(); ++frames) {
+        stage().step();
+        EXPECT_TRUE(bar->visible() && bar->opacity() == 255) << "frame " << frames;
+        EXPECT_LT(scroll->content_offset().y, travelled) << "still gliding, frame " << frames;
+        EXPECT_LT(-scroll->velocity().y, speed) << "slowing down, frame " << frames;
+        travelled = scroll->content_offset().y, speed = -scroll->velocity().y;
+    }
+    const float glide_time = -1 / std::log(engine::ScrollView::glide_decay_per_second);
+    const float rest = scroll->content_offset().y;
+    EXPECT_NEAR(rest, x0 + v0 * glide_time, 3) << "after " << frames << " frames";
+    EXPECT_GT(frames, 120) << "it slows down over seconds, not at once";
+    EXPECT_GT(rest, scroll->min_offset().y) << "within the pages";
+    stage().step(60);
+    EXPECT_FALSE(bar->visible()) << "the bar fades once the pages rest";
+    EXPECT_EQ(scroll->content_offset().y, rest);
+
+    scroll->set_content_offset({0, -200});
+    stage().drag({240, 300}, {240, 500}, 3);  // up, toward the first page
+    float furthest = scroll->content_offset().y;
+    for (frames = 0; frames < 600 && !scroll->at_rest(); ++frames) {
+        stage().step();
+        furthest = std::max(furthest, scroll->content_offset().y);
+    }
+    EXPECT_GT(furthest, 0) << "runs past the first page";
+    EXPECT_LT(furthest, 150) << "but not far";
+    EXPECT_EQ(scroll->content_offset().y, 0) << "and springs back to rest on it";
 }
 
 // A won level, then the win panel's level-list button: the new screen shows the unlock and

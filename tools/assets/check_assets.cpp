@@ -109,7 +109,7 @@ void check_references(const fs::path& root, const nlohmann::json& n, const std::
             r.fail(file + " names missing " + value.get<std::string>());
         }
     };
-    for (const char* key : {"image", "normal", "pressed", "disabled", "font"}) {
+    for (const char* key : {"image", "normal", "pressed", "disabled", "font", "bar"}) {
         if (n.contains(key)) {
             need(n[key]);
         }

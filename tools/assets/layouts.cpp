@@ -128,6 +128,7 @@ void level_select(Kit& kit) {
     scroll["size"] = Json::array({480, 800});
     scroll["inner_size"] = Json::array({480, static_cast<int>(page_height * pages.size())});
     scroll["direction"] = "vertical";
+    scroll["bar"] = "image1/scroll_bar.png";
     scroll["children"] = Json::array();
     // Page 1 at the bottom: the view opens on it and levels climb upward.
     for (std::size_t i = 0; i < pages.size(); ++i) {

@@ -1,5 +1,7 @@
 // Page pictures of the level select map: a translucent card per page in its own tint,
-// a title ribbon with the page's level range and a dotted path through its buttons.
+// a title ribbon with the page's level range and a dotted path through its buttons; and the
+// thin bar that shows while the pages move.
+#include <cmath>
 #include <string>
 
 #include "kit.h"
@@ -67,6 +69,20 @@ void make_level_pages(Kit& kit) {
                   76, s);
         kit.out.png("image1/page" + std::to_string(i + 1) + ".png", p);
     }
+
+    // As long as the scroll view makes it for eight pages (the window's share of its track),
+    // so it is drawn unstretched; a dark pill with a light rim reads on every page tint.
+    const double track = 800 - 2 * 4;
+    const int length = static_cast<int>(std::lround(track / static_cast<double>(pages.size())));
+    Picture bar(8, length);
+    cairo_t* cr = bar.cr();
+    rounded_rect(cr, 1, 1, 6, length - 2, 3);
+    cairo_set_source_rgba(cr, 0.23, 0.15, 0.35, 0.55);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
+    cairo_stroke(cr);
+    kit.out.png("image1/scroll_bar.png", bar);
 }
 
 }  // namespace assets

@@ -10,6 +10,9 @@
 namespace orbelune {
 
 void BoardScene::pageCahnge() {
+    // This scene lives on until the end of the frame: its per-frame check (the dog at the
+    // house, the clock) must not end the replayed level in the flag set below.
+    unschedule_update();
     restore_launch_values();
     // The replay restarts the music whatever the music setting.
     if (HelloWorld::audio)

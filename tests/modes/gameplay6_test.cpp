@@ -191,6 +191,15 @@ TEST_F(HouseLevel, DogWalksToTheHouseAndWinsOneFrameAfterArrivingWithTheMovesBon
     s.expect_win_recorded(level);
     EXPECT_EQ(HelloWorld::no_of_stars[size_t(level - 1)], 3);
     EXPECT_EQ(s.effects("monkey1.ogg"), 3);
+
+    // Replayed from the win panel: the old scene's dog still stands at its house in the
+    // frame of the click, but the level that replaces it is in play.
+    ASSERT_NE(g().win_panel, nullptr);
+    s.tap_node(*g().win_panel->get_child_by_name("Button_1"));
+    s.stage->step();
+    EXPECT_TRUE(HelloWorld::level_cmplt) << "the replayed level takes taps";
+    EXPECT_EQ(gameplay6::moves, 30);
+    EXPECT_EQ(s.effects("monkey1.ogg"), 3) << "no end test in the old scene";
 }
 
 TEST_F(HouseLevel, LastMoveThatWouldFillTheHouseLosesAndTheLateWalkEndsNothing) {

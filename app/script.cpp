@@ -4,9 +4,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/io/decimal.h"
 
 namespace orbelune {
 
@@ -30,11 +32,15 @@ std::vector<std::string_view> words(std::string_view line) {
 
 template <class T>
 bool number(std::string_view text, T* out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
-    if constexpr (std::is_floating_point_v<T>)
-        if (!std::isfinite(*out))
-            return false;
-    return ec == std::errc() && end == text.data() + text.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        const auto value = engine::parse_decimal(text);
+        if (value)
+            *out = T(*value);
+        return value && std::isfinite(*out);
+    } else {
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
+        return ec == std::errc() && end == text.data() + text.size();
+    }
 }
 
 // Key names as X and SDL write them; the phone's back key has three.

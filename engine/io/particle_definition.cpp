@@ -1,7 +1,6 @@
 #include "engine/io/particle_definition.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -9,6 +8,7 @@
 #include <pugixml.hpp>
 #include <set>
 
+#include "engine/io/decimal.h"
 #include "engine/io/file_system.h"
 
 namespace engine {
@@ -28,14 +28,10 @@ std::optional<double> parse_number(std::string_view text) {
         text.remove_suffix(1);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    const auto value = parse_decimal(text);
     // Every field is a float: a number beyond its range would turn into infinity there.
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) ||
-        std::abs(value) > double(std::numeric_limits<float>::max())) {
+    if (!value || std::abs(*value) > double(std::numeric_limits<float>::max()))
         return std::nullopt;
-    }
     return value;
 }
 

@@ -22,6 +22,12 @@ constexpr float largest_texture = 4096;
 bool SceneRenderer::draw_grid(const GridNode& grid, const Affine& full, int opacity) {
     if (!grid.running())
         return false;
+    if (dry_) {
+        // Only the pictures count: no target is taken for a frame that is not drawn.
+        for (const auto& child : grid.children())
+            visit(*child, full, opacity);
+        return true;
+    }
     // Target pixels per unit of the grid's space, along each of its axes.
     const float ppu_x = std::hypot(full.a, full.b), ppu_y = std::hypot(full.c, full.d);
     if (ppu_x <= 0 || ppu_y <= 0)

@@ -195,6 +195,21 @@ bool SceneRenderer::render() {
     return drawn;
 }
 
+bool SceneRenderer::pictures_arrived() {
+    textures_.reset_asked_on_the_way();
+    dry_ = true;
+    items_.clear();
+    renderer_.set_target(screen_target);
+    begin_target();
+    if (const TransitionState* transition = engine_.transition(); transition && transition->from)
+        draw_scene(*transition->from);
+    if (const Scene* running = engine_.running_scene())
+        draw_scene(*running);
+    items_.clear();
+    dry_ = false;
+    return textures_.asked_on_the_way() == 0;
+}
+
 SceneRenderer::Clip SceneRenderer::bounds(const Item& item) {
     Clip b{item.corners[0].x, item.corners[0].y, item.corners[0].x, item.corners[0].y};
     for (const Vertex& v : item.corners) {

@@ -42,6 +42,10 @@ class SceneRenderer {
     // its pixels only the part that changed since the last frame is drawn again. Returns
     // false when nothing changed (nothing was drawn).
     bool render();
+    // Walks the frame as render() would, without drawing anything: false while a picture it
+    // shows is still on its way (TextureCache::set_on_the_way). A platform that streams its
+    // pictures in asks this before drawing, so that no screen shows before its pictures.
+    bool pictures_arrived();
     // The screen's pixels were lost (a resize, an expose): the next frame is drawn whole.
     void invalidate() { screen_valid_ = false; }
     const RenderStats& last_frame() const { return stats_; }
@@ -122,6 +126,7 @@ class SceneRenderer {
     std::vector<GridPass> grid_passes_;
     std::unique_ptr<GridTargets> grid_targets_;
     bool screen_valid_ = false;
+    bool dry_ = false;  // pictures_arrived(): collect, never draw
     int screen_w_ = 0, screen_h_ = 0;
 };
 

@@ -20,6 +20,10 @@ TextureCache::~TextureCache() {
 const TextureInfo* TextureCache::get(std::string_view name) {
     if (auto it = textures_.find(name); it != textures_.end())
         return it->second ? &*it->second : nullptr;
+    if (on_the_way_ && on_the_way_(name)) {
+        ++asked_on_the_way_;
+        return nullptr;
+    }
     auto& slot = textures_[std::string(name)];
     std::string error;
     const auto bytes = files_.read_file(name, &error);

@@ -2,6 +2,7 @@
 // name. A picture that cannot be read or decoded is logged once and then skipped quietly.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,6 +34,14 @@ class TextureCache {
 
     // Null when the picture is missing or cannot be decoded.
     const TextureInfo* get(std::string_view name);
+    // Tells which pictures are still on their way (a browser streams its files in): for
+    // those get() gives nothing, logs nothing and remembers nothing until they arrive.
+    void set_on_the_way(std::function<bool(std::string_view name)> check) {
+        on_the_way_ = std::move(check);
+    }
+    // Pictures asked for while on their way, since the last reset.
+    int asked_on_the_way() const { return asked_on_the_way_; }
+    void reset_asked_on_the_way() { asked_on_the_way_ = 0; }
     // Textures decoded so far (failures not counted).
     size_t loaded() const;
 
@@ -42,6 +51,8 @@ class TextureCache {
     const FileSystem& files_;
     Log& log_;
     std::map<std::string, std::optional<TextureInfo>, std::less<>> textures_;
+    std::function<bool(std::string_view)> on_the_way_;
+    int asked_on_the_way_ = 0;
 };
 
 }  // namespace engine

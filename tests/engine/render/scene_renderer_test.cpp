@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "engine/core/label.h"
 #include "engine/core/particle_system.h"
@@ -464,6 +466,28 @@ TEST_F(SceneRendererTest, OnAScreenThatKeepsItsPixelsOnlyWhatChangedIsDrawnAgain
     recorder.reset();
     renderer.render();
     EXPECT_EQ(recorder.clears, 1) << "after an invalidate the frame is whole again";
+}
+
+TEST_F(SceneRendererTest, AFrameWaitsForPicturesOnTheirWayWithoutLoggingOrDrawing) {
+    engine::SceneRenderer renderer(*env, recorder, decoder);
+    std::set<std::string, std::less<>> on_the_way = {"image/b.png", "fonts/small_0.png"};
+    renderer.textures().set_on_the_way(
+        [&](std::string_view name) { return on_the_way.count(name) > 0; });
+    sprite(scene(), "image/a.png", 10);
+    sprite(scene(), "image/b.png", 20);
+    scene()->add(engine::Label::create(*env, "fonts/small.fnt", "AV"));
+
+    EXPECT_FALSE(renderer.pictures_arrived()) << "a sprite and a font page are on their way";
+    EXPECT_TRUE(recorder.calls.empty()) << "asking draws nothing";
+    on_the_way.erase("image/b.png");
+    EXPECT_FALSE(renderer.pictures_arrived()) << "the font page is still on its way";
+    on_the_way.clear();
+    EXPECT_TRUE(renderer.pictures_arrived());
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_TRUE(env.log->empty()) << "a picture on its way is no error";
+
+    renderer.render();
+    EXPECT_EQ(red_channel_per_quad().size(), 4u) << "both sprites and both glyphs, once arrived";
 }
 
 }  // namespace

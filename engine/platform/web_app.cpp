@@ -1,0 +1,411 @@
+#include "engine/platform/web_app.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/web_audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/label.h"
+#include "engine/core/node.h"
+#include "engine/core/sprite.h"
+#include "engine/io/file_system.h"
+#include "engine/io/key_value_store.h"
+#include "engine/platform/application.h"
+#include "engine/platform/web_host_bridge.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/stb_image_decoder.h"
+#include "engine/render/webgl_renderer.h"
+
+// Defined by engine/platform/web_library.js.
+extern "C" {
+void orbelune_web_start(void* app, float design_width, float design_height);
+int orbelune_web_assets_pending();
+int orbelune_web_asset_state(const char* path);
+void orbelune_web_store_changed();
+void orbelune_web_frame_drawn(double cpu_ms, const char* screen);
+void orbelune_web_waiting(int waiting);
+void orbelune_web_ended();
+}
+
+namespace engine {
+
+namespace {
+
+// Where the runtime puts the streamed files and where IndexedDB's copy of the store lives.
+constexpr const char* asset_root = "/assets";
+constexpr const char* store_file = "/data/progress.txt";
+
+enum AssetState { unknown = 0, on_its_way = 1, arrived = 2 };
+
+// A frame that comes a little early still counts: animation frames jitter around 1/60 s.
+constexpr double early_ms = 3;
+
+class WebApp {
+  public:
+    WebApp(Application& app, WebAppOptions options) : app_(app) {
+        EngineConfig config;
+        config.asset_root = asset_root;
+        config.store_file = store_file;
+        config.seed = options.seed;
+        config.audio = std::make_unique<WebAudio>(
+            [this](std::string_view name) { return asset_path(name, nullptr); });
+        config.host = options.host ? std::move(options.host) : std::make_unique<WebHostBridge>();
+        engine_ = std::make_unique<Engine>(std::move(config));
+        if (options.on_engine)
+            options.on_engine(*engine_);
+        engine_->on_window_view([this](WindowView&) { open_display(); });
+    }
+
+    bool launch() {
+        launched_ = app_.application_did_finish_launching(*engine_);
+        if (!launched_) {
+            std::fprintf(stderr, "orbelune: the app did not launch\n");
+            return false;
+        }
+        if (!open_display())
+            return false;
+        writes_seen_ = engine_->store().writes();
+        last_ms_ = emscripten_get_now();
+        const Size design = engine_->design_size();
+        orbelune_web_start(this, design.width, design.height);
+        emscripten_set_main_loop_arg([](void* self) { static_cast<WebApp*>(self)->frame(); }, this,
+                                     0, false);
+        return true;
+    }
+
+    void frame() {
+        const double now = emscripten_get_now();
+        const double elapsed = now - last_ms_;
+        last_ms_ = now;
+        if (!engine_->animating()) {
+            // In the background: no steps, and no catching up afterwards.
+            owed_ms_ = 0;
+            return;
+        }
+        if (waiting_) {
+            if (!pictures_arrived())
+                return;
+            set_waiting(false);
+            draw(now);
+            return;
+        }
+        // One step per 1/60 s whatever the screen's rate: a 120 Hz screen steps every other
+        // frame, a 90 Hz one two frames in three. A stall is not made up for.
+        const double interval_ms = std::max(engine_->animation_interval(), 0.001) * 1000;
+        owed_ms_ = std::min(owed_ms_ + elapsed, 4 * interval_ms);
+        if (owed_ms_ < interval_ms - early_ms)
+            return;
+        owed_ms_ -= interval_ms;
+        engine_->step(float(interval_ms / 1000));
+        if (engine_->has_ended()) {
+            end();
+            return;
+        }
+        if (engine_->store().writes() != writes_seen_) {
+            writes_seen_ = engine_->store().writes();
+            orbelune_web_store_changed();
+        }
+        if (!pictures_arrived()) {
+            set_waiting(true);
+            return;
+        }
+        draw(now);
+    }
+
+    // --- from the page ---
+    void touch(int phase, float x, float y) {
+        const Vec2 at = engine_->window_to_design({x, y});
+        TouchPhase p = TouchPhase::cancelled;
+        switch (phase) {
+            case 0:
+                p = TouchPhase::began;
+                ++touch_id_;
+                break;
+            case 1:
+                p = TouchPhase::moved;
+                break;
+            case 2:
+                p = TouchPhase::ended;
+                break;
+            default:
+                break;
+        }
+        engine_->queue_input(TouchEvent{p, at, touch_id_});
+    }
+
+    void key(int code, bool pressed) { engine_->queue_input(KeyEvent{code, pressed}); }
+
+    void visibility(bool visible) {
+        if (!launched_ || visible == !background_)
+            return;
+        background_ = !visible;
+        if (background_)
+            app_.application_did_enter_background(*engine_);
+        else
+            app_.application_will_enter_foreground(*engine_);
+    }
+
+    void resize(float css_width, float css_height, int pixel_width, int pixel_height) {
+        engine_->set_frame_size({css_width, css_height});
+        if (renderer_)
+            renderer_->set_screen_size(pixel_width, pixel_height);
+        if (scene_)
+            scene_->invalidate();
+    }
+
+    // --- what tests and benchmarks read ---
+    const char* describe() {
+        nlohmann::json labels = nlohmann::json::array();
+        if (Scene* scene = engine_->running_scene())
+            walk(scene, [&](const Node& n) {
+                if (n.kind() == NodeKind::label)
+                    labels.push_back(static_cast<const Label&>(n).string());
+            });
+        const nlohmann::json state = {{"frame", engine_->frame_count()},
+                                      {"scene", screen_name()},
+                                      {"labels", labels},
+                                      {"ended", engine_->has_ended()},
+                                      {"waiting", waiting_}};
+        reply_ = state.dump();
+        return reply_.c_str();
+    }
+
+    const char* find(const char* name) {
+        reply_ = "null";
+        Scene* scene = engine_->running_scene();
+        const Node* found = nullptr;
+        if (scene)
+            walk(scene, [&](const Node& n) {
+                if (!found && n.name() == name && shown(n))
+                    found = &n;
+            });
+        if (found)
+            reply_ = point_json(*found);
+        return reply_.c_str();
+    }
+
+    // The first shown label with this text, or null.
+    const char* find_text(const char* text) {
+        reply_ = "null";
+        const Node* found = nullptr;
+        if (Scene* scene = engine_->running_scene())
+            walk(scene, [&](const Node& n) {
+                if (!found && n.kind() == NodeKind::label &&
+                    static_cast<const Label&>(n).string() == text && shown(n))
+                    found = &n;
+            });
+        if (found)
+            reply_ = point_json(*found);
+        return reply_.c_str();
+    }
+
+    // Every shown sprite's picture and centre, in drawing order of the tree.
+    const char* pictures() {
+        nlohmann::json out = nlohmann::json::array();
+        if (Scene* scene = engine_->running_scene())
+            walk(scene, [&](const Node& n) {
+                if (n.kind() != NodeKind::sprite || !shown(n))
+                    return;
+                const Size s = n.content_size();
+                const Vec2 c = n.convert_to_world_space({s.width / 2, s.height / 2});
+                out.push_back(
+                    {{"t", static_cast<const Sprite&>(n).texture()}, {"x", c.x}, {"y", c.y}});
+            });
+        reply_ = out.dump();
+        return reply_.c_str();
+    }
+
+  private:
+    static std::string point_json(const Node& n) {
+        const Size s = n.content_size();
+        const Vec2 c = n.convert_to_world_space({s.width / 2, s.height / 2});
+        return nlohmann::json{{"x", c.x}, {"y", c.y}}.dump();
+    }
+
+    template <class F>
+    static void walk(const Node* node, F&& f) {
+        f(*node);
+        for (const auto& c : node->children())
+            walk(c.get(), f);
+    }
+
+    static bool shown(const Node& n) {
+        for (const Node* p = &n; p; p = p->parent())
+            if (!p->visible())
+                return false;
+        return true;
+    }
+
+    // The first name met breadth-first under the running scene: the root of the layout a
+    // screen is built from ("loading", "Layer11", ...).
+    std::string screen_name() const {
+        const Scene* scene = engine_->running_scene();
+        if (!scene)
+            return {};
+        std::vector<const Node*> level{scene};
+        while (!level.empty()) {
+            std::vector<const Node*> next;
+            for (const Node* n : level) {
+                if (n != scene && !n->name().empty())
+                    return n->name();
+                for (const auto& c : n->children())
+                    next.push_back(c.get());
+            }
+            level.swap(next);
+        }
+        return {};
+    }
+
+    bool open_display() {
+        if (renderer_)
+            return true;
+        EmscriptenWebGLContextAttributes attrs;
+        emscripten_webgl_init_context_attributes(&attrs);
+        // Every frame is drawn whole and opaque: no alpha, depth or stencil buffer is needed.
+        attrs.alpha = false;
+        attrs.depth = false;
+        attrs.stencil = false;
+        attrs.antialias = false;
+        attrs.premultipliedAlpha = false;
+        attrs.preserveDrawingBuffer = false;
+        attrs.majorVersion = 2;
+        EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+            emscripten_webgl_create_context("#screen", &attrs);
+        if (context <= 0) {
+            attrs.majorVersion = 1;
+            context = emscripten_webgl_create_context("#screen", &attrs);
+        }
+        if (context <= 0 ||
+            emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+            std::fprintf(stderr, "orbelune: this browser cannot draw with WebGL\n");
+            return false;
+        }
+        renderer_ = std::make_unique<WebGLRenderer>();
+        if (!renderer_->ready())
+            return false;
+        int w = 0, h = 0;
+        emscripten_webgl_get_drawing_buffer_size(context, &w, &h);
+        renderer_->set_screen_size(w, h);
+        scene_ = std::make_unique<SceneRenderer>(*engine_, *renderer_, decoder_);
+        scene_->textures().set_on_the_way(
+            [this](std::string_view name) { return asset_state(name) == on_its_way; });
+        return true;
+    }
+
+    // The path under the asset root that a name finds along the search paths, as the file
+    // system would, but also for files still on their way (and sounds, which never become
+    // files: the runtime decodes them itself).
+    std::string asset_path(std::string_view name, int* state) const {
+        if (!is_safe_asset_name(name) || name.front() == '/')
+            return {};
+        for (const std::string& folder : engine_->files().search_paths()) {
+            std::string candidate =
+                folder.empty() ? std::string(name) : folder + "/" + std::string(name);
+            const int s = orbelune_web_asset_state(candidate.c_str());
+            if (s != unknown) {
+                if (state)
+                    *state = s;
+                return candidate;
+            }
+        }
+        return {};
+    }
+
+    int asset_state(std::string_view name) const {
+        int state = unknown;
+        asset_path(name, &state);
+        return state;
+    }
+
+    bool pictures_arrived() { return !orbelune_web_assets_pending() || scene_->pictures_arrived(); }
+
+    void set_waiting(bool on) {
+        waiting_ = on;
+        orbelune_web_waiting(on ? 1 : 0);
+    }
+
+    void draw(double started_ms) {
+        scene_->render();
+        renderer_->present();
+        const std::string screen = screen_name();
+        orbelune_web_frame_drawn(emscripten_get_now() - started_ms, screen.c_str());
+    }
+
+    void end() {
+        emscripten_cancel_main_loop();
+        if (engine_->store().writes() != writes_seen_)
+            orbelune_web_store_changed();
+        engine_->audio().stop_background_music();
+        orbelune_web_ended();
+    }
+
+    Application& app_;
+    std::unique_ptr<Engine> engine_;
+    StbImageDecoder decoder_;
+    std::unique_ptr<WebGLRenderer> renderer_;
+    std::unique_ptr<SceneRenderer> scene_;
+    bool launched_ = false;
+    bool background_ = false;
+    bool waiting_ = false;
+    double last_ms_ = 0;
+    double owed_ms_ = 0;
+    int writes_seen_ = 0;
+    int touch_id_ = 0;
+    std::string reply_;
+};
+
+}  // namespace
+
+bool run_web_app(Application& app, WebAppOptions options) {
+    // Lives as long as the page: the browser calls its frames and its input.
+    auto* web = new WebApp(app, std::move(options));
+    if (web->launch())
+        return true;
+    delete web;
+    return false;
+}
+
+}  // namespace engine
+
+// Called by the page's runtime with the pointer it was given in orbelune_web_start.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void orbelune_web_touch(void* app, int phase, float x, float y) {
+    static_cast<engine::WebApp*>(app)->touch(phase, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void orbelune_web_key(void* app, int code, int pressed) {
+    static_cast<engine::WebApp*>(app)->key(code, pressed != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void orbelune_web_visibility(void* app, int visible) {
+    static_cast<engine::WebApp*>(app)->visibility(visible != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void orbelune_web_resize(void* app, float css_width, float css_height,
+                                              int pixel_width, int pixel_height) {
+    static_cast<engine::WebApp*>(app)->resize(css_width, css_height, pixel_width, pixel_height);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orbelune_web_describe(void* app) {
+    return static_cast<engine::WebApp*>(app)->describe();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orbelune_web_find(void* app, const char* name) {
+    return static_cast<engine::WebApp*>(app)->find(name);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orbelune_web_find_text(void* app, const char* text) {
+    return static_cast<engine::WebApp*>(app)->find_text(text);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orbelune_web_pictures(void* app) {
+    return static_cast<engine::WebApp*>(app)->pictures();
+}
+}

@@ -1,0 +1,312 @@
+#include "engine/render/webgl_renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstddef>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* vertex_source = R"(
+attribute vec2 a_position;
+attribute vec4 a_color;
+attribute vec2 a_uv;
+uniform vec2 u_scale;
+uniform vec2 u_offset;
+varying vec4 v_color;
+varying vec2 v_uv;
+void main() {
+    v_color = a_color;
+    v_uv = a_uv;
+    gl_Position = vec4(a_position * u_scale + u_offset, 0.0, 1.0);
+}
+)";
+
+constexpr const char* fragment_source = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec4 v_color;
+varying vec2 v_uv;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_uv) * v_color;
+}
+)";
+
+constexpr GLuint position_slot = 0, color_slot = 1, uv_slot = 2;
+
+GLuint compile(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[512] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::fprintf(stderr, "orbelune: WebGL shader: %s\n", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint link_program() {
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertex_source);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment_source);
+    if (!vs || !fs)
+        return 0;
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, position_slot, "a_position");
+    glBindAttribLocation(program, color_slot, "a_color");
+    glBindAttribLocation(program, uv_slot, "a_uv");
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        std::fprintf(stderr, "orbelune: WebGL program did not link\n");
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+// Pictures of any size (WebGL 1 has no mipmaps or repeat for them), smoothed when scaled.
+GLuint new_texture(int width, int height, const uint8_t* rgba) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return t;
+}
+
+}  // namespace
+
+WebGLRenderer::WebGLRenderer() {
+    program_ = link_program();
+    if (!program_)
+        return;
+    glUseProgram(program_);
+    scale_uniform_ = glGetUniformLocation(program_, "u_scale");
+    offset_uniform_ = glGetUniformLocation(program_, "u_offset");
+    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+    glGenBuffers(1, &vertex_buffer_);
+    glGenBuffers(1, &index_buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_);
+    const auto stride = GLsizei(sizeof(Vertex));
+    glEnableVertexAttribArray(position_slot);
+    glEnableVertexAttribArray(color_slot);
+    glEnableVertexAttribArray(uv_slot);
+    glVertexAttribPointer(position_slot, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(color_slot, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(uv_slot, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    const uint8_t white[4] = {255, 255, 255, 255};
+    white_ = new_texture(1, 1, white);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    bind_target();
+}
+
+WebGLRenderer::~WebGLRenderer() {
+    for (const Texture& t : textures_) {
+        if (t.framebuffer)
+            glDeleteFramebuffers(1, &t.framebuffer);
+        if (t.gl_texture)
+            glDeleteTextures(1, &t.gl_texture);
+    }
+    if (white_)
+        glDeleteTextures(1, &white_);
+    if (vertex_buffer_)
+        glDeleteBuffers(1, &vertex_buffer_);
+    if (index_buffer_)
+        glDeleteBuffers(1, &index_buffer_);
+    if (program_)
+        glDeleteProgram(program_);
+}
+
+void WebGLRenderer::set_screen_size(int width, int height) {
+    screen_w_ = width > 0 ? width : 1;
+    screen_h_ = height > 0 ? height : 1;
+    if (target_ == screen_target)
+        bind_target();
+}
+
+const WebGLRenderer::Texture* WebGLRenderer::find(TextureId id) const {
+    return id > 0 && id <= textures_.size() && textures_[id - 1].gl_texture ? &textures_[id - 1]
+                                                                            : nullptr;
+}
+
+TextureId WebGLRenderer::keep(const Texture& texture) {
+    for (size_t i = 0; i < textures_.size(); ++i)
+        if (!textures_[i].gl_texture) {
+            textures_[i] = texture;
+            return TextureId(i + 1);
+        }
+    textures_.push_back(texture);
+    return TextureId(textures_.size());
+}
+
+TextureId WebGLRenderer::create_texture(int width, int height, const uint8_t* rgba) {
+    if (!program_ || width <= 0 || height <= 0)
+        return no_texture;
+    std::vector<uint8_t> clear_pixels;
+    if (!rgba) {
+        clear_pixels.assign(size_t(width) * size_t(height) * 4, 0);
+        rgba = clear_pixels.data();
+    }
+    Texture t{new_texture(width, height, rgba), 0, width, height};
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &t.gl_texture);
+        return no_texture;
+    }
+    return keep(t);
+}
+
+TextureId WebGLRenderer::create_target(int width, int height) {
+    if (!program_ || width <= 0 || height <= 0)
+        return no_texture;
+    Texture t{new_texture(width, height, nullptr), 0, width, height};
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.gl_texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) {
+        glDeleteFramebuffers(1, &t.framebuffer);
+        glDeleteTextures(1, &t.gl_texture);
+        bind_target();
+        return no_texture;
+    }
+    const TextureId id = keep(t);
+    bind_target();
+    return id;
+}
+
+void WebGLRenderer::destroy_texture(TextureId id) {
+    const Texture* t = find(id);
+    if (!t)
+        return;
+    if (target_ == id) {
+        target_ = screen_target;
+        bind_target();
+    }
+    Texture& slot = textures_[id - 1];
+    if (slot.framebuffer)
+        glDeleteFramebuffers(1, &slot.framebuffer);
+    glDeleteTextures(1, &slot.gl_texture);
+    slot = {};
+}
+
+void WebGLRenderer::set_target(TextureId target) {
+    const Texture* t = find(target);
+    target_ = t && t->framebuffer ? target : screen_target;
+    bind_target();
+}
+
+// Targets are drawn upside down (their first row is the picture's top row, as in a picture
+// texture), so that drawing one is the same as drawing any picture.
+void WebGLRenderer::bind_target() {
+    const Texture* t = find(target_);
+    glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer : 0);
+    int w = 0, h = 0;
+    target_size(&w, &h);
+    glViewport(0, 0, w, h);
+    if (program_) {
+        glUseProgram(program_);
+        const float flip = t ? 1.0f : -1.0f;
+        glUniform2f(scale_uniform_, 2.0f / float(w), flip * 2.0f / float(h));
+        glUniform2f(offset_uniform_, -1.0f, -flip);
+    }
+    apply_scissor();
+}
+
+void WebGLRenderer::target_size(int* width, int* height) const {
+    if (const Texture* t = find(target_)) {
+        *width = t->width, *height = t->height;
+        return;
+    }
+    *width = screen_w_, *height = screen_h_;
+}
+
+void WebGLRenderer::clear(Rgba c) {
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(float(c.r) / 255, float(c.g) / 255, float(c.b) / 255, float(c.a) / 255);
+    glClear(GL_COLOR_BUFFER_BIT);
+    apply_scissor();
+}
+
+void WebGLRenderer::set_scissor(const PixelRect* rect) {
+    scissor_on_ = rect != nullptr;
+    if (rect)
+        scissor_ = *rect;
+    apply_scissor();
+}
+
+void WebGLRenderer::apply_scissor() {
+    if (!scissor_on_) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    int w = 0, h = 0;
+    target_size(&w, &h);
+    // GL counts rows from the bottom; a target's rows run the other way round (see above).
+    const int y = find(target_) ? scissor_.y : h - scissor_.y - scissor_.height;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(scissor_.x, y, scissor_.width > 0 ? scissor_.width : 0,
+              scissor_.height > 0 ? scissor_.height : 0);
+}
+
+void WebGLRenderer::draw_triangles(TextureId id, BlendMode blend, std::span<const Vertex> vertices,
+                                   std::span<const int> indices) {
+    if (!program_ || vertices.empty() || indices.empty() || vertices.size() > 65536)
+        return;
+    // WebGL 1 draws 16-bit indices without an extension; a batch never holds more vertices.
+    indices16_.resize(indices.size());
+    for (size_t i = 0; i < indices.size(); ++i) {
+        if (indices[i] < 0 || size_t(indices[i]) >= vertices.size())
+            return;
+        indices16_[i] = uint16_t(indices[i]);
+    }
+    const Texture* t = find(id);
+    glBindTexture(GL_TEXTURE_2D, t ? t->gl_texture : white_);
+    switch (blend) {
+        case BlendMode::opaque:
+            glDisable(GL_BLEND);
+            break;
+        case BlendMode::alpha:
+            // Straight alpha, as the SDL renderer blends: the target's alpha gathers coverage.
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+    }
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size_bytes()), vertices.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices16_.size() * sizeof(uint16_t)),
+                 indices16_.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, GLsizei(indices16_.size()), GL_UNSIGNED_SHORT, nullptr);
+}
+
+void WebGLRenderer::present() {
+    // The browser shows the drawing buffer when the animation frame ends.
+    glFlush();
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// The browser backend of the renderer interface: WebGL, using only what WebGL 1 has, so the
+// same code runs on WebGL 1 and 2. One shader draws every batch (textured, vertex-coloured
+// triangles); render targets are framebuffers; the screen is the canvas's drawing buffer.
+// Needs a current WebGL context when it is made; no GL header leaks from here.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+class WebGLRenderer : public Renderer {
+  public:
+    WebGLRenderer();
+    ~WebGLRenderer() override;
+    WebGLRenderer(const WebGLRenderer&) = delete;
+    WebGLRenderer& operator=(const WebGLRenderer&) = delete;
+
+    // False when the shader could not be made (then nothing is drawn).
+    bool ready() const { return program_ != 0; }
+    // The drawing buffer's size in pixels; the platform tells it after every resize.
+    void set_screen_size(int width, int height);
+
+    TextureId create_texture(int width, int height, const uint8_t* rgba) override;
+    TextureId create_target(int width, int height) override;
+    void destroy_texture(TextureId texture) override;
+    void set_target(TextureId target) override;
+    void target_size(int* width, int* height) const override;
+    void clear(Rgba color) override;
+    void set_scissor(const PixelRect* rect) override;
+    void draw_triangles(TextureId texture, BlendMode blend, std::span<const Vertex> vertices,
+                        std::span<const int> indices) override;
+    void present() override;
+
+  private:
+    struct Texture {
+        uint32_t gl_texture = 0;
+        uint32_t framebuffer = 0;  // render targets only
+        int width = 0, height = 0;
+    };
+    const Texture* find(TextureId id) const;
+    TextureId keep(const Texture& texture);
+    void bind_target();
+    void apply_scissor();
+
+    uint32_t program_ = 0;
+    uint32_t vertex_buffer_ = 0, index_buffer_ = 0;
+    uint32_t white_ = 0;  // the texture of untextured triangles
+    int scale_uniform_ = -1, offset_uniform_ = -1;
+    std::vector<Texture> textures_;  // id - 1; slots with no gl_texture are free
+    std::vector<uint16_t> indices16_;
+    TextureId target_ = screen_target;
+    int screen_w_ = 1, screen_h_ = 1;
+    bool scissor_on_ = false;
+    PixelRect scissor_;
+};
+
+}  // namespace engine

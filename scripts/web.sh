@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The game in a browser: scripts/web.sh [play|build|test|bench]
+#   play (default)  installs what is missing, builds into build/web and serves the page on
+#                   127.0.0.1 (PORT, default 8080); open the address it prints
+#   build           installs and builds only
+#   test            builds, then runs the browser tests in headless Chromium
+#   bench           builds, then measures the page against its budgets
+# Installs from Debian: emscripten, chromium, the headers the build copies, and pugixml's
+# source (fetched with apt-get source into build/web-deps); from npm: puppeteer-core into
+# tests/web/node_modules (test and bench only; it downloads no browser).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+what="${1:-play}"
+case "$what" in play|build|test|bench) ;; *) echo "usage: scripts/web.sh [play|build|test|bench]" >&2; exit 2;; esac
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+wanted=(emscripten nlohmann-json3-dev libstb-dev dpkg-dev cmake ninja-build)
+[ "$what" = test ] || [ "$what" = bench ] && wanted+=(chromium fonts-liberation)
+command -v node >/dev/null && command -v npm >/dev/null || wanted+=(nodejs npm)
+missing=()
+for pkg in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}" >&2
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# pugixml is compiled from Debian's own source for the browser (its library is built for
+# this machine). A private source list: the machine's apt settings stay as they are.
+deps=build/web-deps
+if [ ! -f "$deps/pugixml/src/pugixml.cpp" ]; then
+  apt_dir="$(mktemp -d)"
+  trap 'rm -rf "$apt_dir"' EXIT
+  . /etc/os-release
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian ${VERSION_CODENAME:-bookworm} main" \
+    > "$apt_dir/sources.list"
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/src"
+  apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
+            -o "Dir::State::Lists=$apt_dir/lists" -o Debug::NoDropPrivs=true)
+  apt-get -qq "${apt_opts[@]}" update
+  (cd "$apt_dir/src" && apt-get -qq "${apt_opts[@]}" source pugixml >/dev/null 2>&1)
+  src="$(find "$apt_dir/src" -maxdepth 1 -type d -name 'pugixml-*' | head -n 1)"
+  [ -n "$src" ] && [ -f "$src/src/pugixml.cpp" ] || { echo "web.sh: cannot fetch pugixml's source" >&2; exit 1; }
+  mkdir -p "$deps"
+  rm -rf "$deps/pugixml"
+  cp -r "$src" "$deps/pugixml"
+fi
+
+# emcc finds its JavaScript tools (acorn) only through Debian's node folder.
+export NODE_PATH=/usr/share/nodejs
+jobs="$(nproc)"
+[ "$jobs" -gt 8 ] && jobs=8
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+
+if [ "$what" = test ] || [ "$what" = bench ]; then
+  npm ci --prefix tests/web --no-audit --no-fund --loglevel=error >/dev/null
+fi
+case "$what" in
+  build) ;;
+  play) exec node scripts/web_server.mjs --root build/web/page --port "${PORT:-8080}" ;;
+  test) exec node tests/web/e2e.mjs --root build/web/page "${@:2}" ;;
+  bench) exec node tests/web/bench.mjs --root build/web/page "${@:2}" ;;
+esac

@@ -1,0 +1,100 @@
+// Serves the web page on this machine only (127.0.0.1): `node scripts/web_server.mjs
+// [--root DIR] [--port N]`. Prints "serving http://127.0.0.1:PORT/" once it listens (port 0:
+// any free one). Text files go out gzipped when the browser takes it; every answer carries
+// an ETag and "no-cache", so a revisit costs a 304 per file, not a download.
+import { createHash } from 'node:crypto';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(`--${name}`);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+};
+const root = path.resolve(option('root', 'build/web/page'));
+const port = Number(option('port', '8080'));
+if (!fs.existsSync(path.join(root, 'index.html'))) {
+  console.error(`web_server: no index.html in ${root} (build it: scripts/web.sh build)`);
+  process.exit(2);
+}
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8', '.wasm': 'application/wasm',
+  '.json': 'application/json', '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png', '.jpg': 'image/jpeg', '.jpeg': 'image/jpeg', '.ogg': 'audio/ogg',
+  '.svg': 'image/svg+xml', '.csb': 'application/json', '.fnt': 'text/plain; charset=utf-8',
+  '.plist': 'application/xml',
+};
+const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.json', '.webmanifest', '.svg', '.csb', '.fnt', '.plist']);
+const cache = new Map();  // path -> {body, gzip, etag, type}; files do not change while served
+
+const load = (file) => {
+  let entry = cache.get(file);
+  if (entry) return entry;
+  const body = fs.readFileSync(file);
+  const ext = path.extname(file).toLowerCase();
+  entry = {
+    body,
+    gzip: compressible.has(ext) ? zlib.gzipSync(body, { level: 9 }) : null,
+    etag: '"' + createHash('sha1').update(body).digest('hex').slice(0, 20) + '"',
+    type: types[ext] || 'application/octet-stream',
+  };
+  cache.set(file, entry);
+  return entry;
+};
+
+const resolve = (urlPath) => {
+  let decoded;
+  try {
+    decoded = decodeURIComponent(urlPath);
+  } catch {
+    return null;
+  }
+  if (decoded.includes('\0')) return null;
+  const parts = decoded.split('/').filter((p) => p.length > 0);
+  if (parts.some((p) => p === '..' || p === '.' || p.includes('\\'))) return null;
+  let file = path.join(root, ...parts);
+  if (file !== root && !file.startsWith(root + path.sep)) return null;
+  try {
+    if (fs.statSync(file).isDirectory()) file = path.join(file, 'index.html');
+    return fs.statSync(file).isFile() ? file : null;
+  } catch {
+    return null;
+  }
+};
+
+const server = http.createServer((req, res) => {
+  if (req.method !== 'GET' && req.method !== 'HEAD') {
+    res.writeHead(405, { Allow: 'GET, HEAD' }).end();
+    return;
+  }
+  const file = resolve(new URL(req.url, 'http://127.0.0.1').pathname);
+  if (!file) {
+    res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+    return;
+  }
+  const entry = load(file);
+  const headers = { 'Content-Type': entry.type, ETag: entry.etag, 'Cache-Control': 'no-cache', Vary: 'Accept-Encoding' };
+  if (req.headers['if-none-match'] === entry.etag) {
+    res.writeHead(304, headers).end();
+    return;
+  }
+  let body = entry.body;
+  if (entry.gzip && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+    body = entry.gzip;
+    headers['Content-Encoding'] = 'gzip';
+  }
+  headers['Content-Length'] = body.length;
+  res.writeHead(200, headers);
+  res.end(req.method === 'HEAD' ? undefined : body);
+});
+
+server.listen(port, '127.0.0.1', () => {
+  console.log(`serving http://127.0.0.1:${server.address().port}/`);
+});
+const stop = () => server.close(() => process.exit(0));
+process.on('SIGTERM', stop);
+process.on('SIGINT', stop);

@@ -1,105 +1,24 @@
 #include "engine/io/key_value_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <system_error>
+
+#include "engine/io/file_access.h"
 
 namespace engine {
 
 namespace {
 
-std::string errno_text(const std::string& what) {
-    return what + ": " + std::strerror(errno);
-}
+// Past this many, something keeps breaking the file and more copies would not help.
+constexpr int max_damaged_copies = 100;
 
-// Reads the whole file; distinguishes "not there" (nothing stored yet) from other failures.
-enum class ReadResult { ok, missing, failed };
-
-ReadResult read_whole_file(const std::filesystem::path& path, std::string* bytes,
-                           std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        // ENOTDIR: a path through a plain file holds nothing either; writing will tell.
-        if (errno == ENOENT || errno == ENOTDIR)
-            return ReadResult::missing;
-        *error = errno_text("cannot open");
-        return ReadResult::failed;
-    }
-    char buffer[16 * 1024];
-    while (true) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            *error = errno_text("cannot read");
-            ::close(fd);
-            return ReadResult::failed;
-        }
-        if (got == 0)
-            break;
-        bytes->append(buffer, size_t(got));
-    }
-    ::close(fd);
-    return ReadResult::ok;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        bytes.remove_prefix(size_t(put));
-    }
-    return true;
-}
-
-// Creates `path` (flags add O_TRUNC or O_EXCL) with `bytes`, synced to the disk. On failure
-// errno tells why.
-bool write_synced(const std::string& path, std::string_view bytes, int flags, bool sync,
-                  std::string* error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0644);
-    if (fd < 0) {
-        *error = errno_text("cannot create " + path);
-        return false;
-    }
-    bool ok = write_all(fd, bytes);
-    if (!ok) {
-        *error = errno_text("cannot write " + path);
-    } else if (sync && ::fsync(fd) != 0) {
-        *error = errno_text("cannot sync " + path);
-        ok = false;
-    }
-    const int saved = errno;
-    if (::close(fd) != 0 && ok) {
-        *error = errno_text("cannot close " + path);
-        return false;
-    }
-    errno = saved;
-    return ok;
-}
-
-bool sync_folder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
+// A full store is a few KB: anything larger is not one, and is never read whole.
+constexpr size_t max_store_bytes = size_t(1) << 20;
 
 std::filesystem::path folder_of(const std::filesystem::path& file) {
     return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
-
-// Past this many, something keeps breaking the file and more copies would not help.
-constexpr int max_damaged_copies = 100;
 
 const char* non_empty_env(const char* name) {
     const char* value = std::getenv(name);
@@ -121,28 +40,42 @@ void KeyValueStore::load() {
         persistent_ = false;
         return;
     }
+    // Temporaries of a write that was killed: the folder is one game's (DataFolderLock), so
+    // none of them is being written now.
+    remove_leftovers(file_.string() + ".tmp");
     std::string bytes;
     std::string error;
-    switch (read_whole_file(file_, &bytes, &error)) {
-        case ReadResult::missing:
+    StoreText text;
+    switch (read_regular_file(file_, max_store_bytes, &bytes, &error)) {
+        case FileRead::missing:
             return;
-        case ReadResult::failed:
+        case FileRead::failed:
             never_write_ = true;
             persistent_ = false;
             warned_ = true;
             log_.warning("cannot read the store file %s (%s); progress is kept in memory only",
                          file_.c_str(), error.c_str());
             return;
-        case ReadResult::ok:
+        case FileRead::not_regular:
+        case FileRead::too_large:
+            // Nothing in it is read; it is set aside like any damaged file.
+            text.damaged = true;
+            text.problem = error;
+            break;
+        case FileRead::ok:
+            text = parse_store_text(bytes);
             break;
     }
-    StoreText text = parse_store_text(bytes);
     values_ = std::move(text.values);
-    if (!text.damaged)
-        return;
+    if (text.damaged)
+        repair(text.problem);
+}
 
-    std::string aside;
-    if (!set_aside_damaged(bytes, &aside)) {
+void KeyValueStore::repair(const std::string& problem) {
+    std::filesystem::path aside;
+    std::string error;
+    const SetAside how = set_aside_damaged(&aside, &error);
+    if (how != SetAside::linked && how != SetAside::renamed) {
         // The damaged original cannot be kept aside, so it must not be overwritten either.
         never_write_ = true;
         persistent_ = false;
@@ -150,36 +83,35 @@ void KeyValueStore::load() {
         log_.warning(
             "damaged store file %s (%s), %zu keys read; cannot keep a copy of it (%s), "
             "progress is kept in memory only",
-            file_.c_str(), text.problem.c_str(), values_.size(), aside.c_str());
+            file_.c_str(), problem.c_str(), values_.size(), error.c_str());
         return;
     }
     log_.warning("damaged store file %s (%s), %zu keys read; the original is kept as %s",
-                 file_.c_str(), text.problem.c_str(), values_.size(), aside.c_str());
+                 file_.c_str(), problem.c_str(), values_.size(), aside.c_str());
     // Replaces the damaged file now, so the next start reads a clean one.
     dirty_ = true;
-    flush();
+    write_now();
+    // Moved away and no clean file in its place (a full disk): the original goes back rather
+    // than leave the next start with nothing, and is then never overwritten, having no copy.
+    if (dirty_ && how == SetAside::renamed && put_back(aside, file_))
+        never_write_ = true;
 }
 
-bool KeyValueStore::set_aside_damaged(std::string_view original, std::string* result) {
-    // A synced copy made with O_EXCL never replaces an earlier copy, and the damaged file
-    // itself stays in place until the clean file is renamed over it: at no moment is the
-    // only copy of the readable keys gone.
+SetAside KeyValueStore::set_aside_damaged(std::filesystem::path* aside, std::string* error) {
+    // Never a copy: a second name (or a rename) cannot be left half-written on a full disk,
+    // and never replaces an earlier damaged file.
     const std::string base = file_.string() + ".damaged";
     for (int n = 0; n < max_damaged_copies; ++n) {
-        const std::string target = n == 0 ? base : base + "." + std::to_string(n);
-        std::string error;
-        if (write_synced(target, original, O_EXCL, true, &error)) {
+        *aside = n == 0 ? base : base + "." + std::to_string(n);
+        const SetAside how = set_aside(file_, *aside, error);
+        if (how == SetAside::taken)
+            continue;
+        if (how != SetAside::failed)
             sync_folder(folder_of(file_));
-            *result = target;
-            return true;
-        }
-        if (errno != EEXIST) {
-            *result = error;
-            return false;
-        }
+        return how;
     }
-    *result = "too many damaged copies";
-    return false;
+    *error = "too many damaged copies";
+    return SetAside::failed;
 }
 
 int KeyValueStore::get_int(std::string_view key, int default_value) const {
@@ -246,14 +178,14 @@ bool KeyValueStore::write_file(std::string* error) {
         *error = "cannot create " + folder.string() + ": " + ec.message();
         return false;
     }
-    const std::string temporary = file_.string() + ".tmp";
-    if (!write_synced(temporary, format_store_text(values_), O_TRUNC, sync_, error)) {
-        ::unlink(temporary.c_str());
+    // A new temporary of our own each time: a file or link planted under a fixed name is
+    // never written through, and two writers never share one.
+    const auto temporary =
+        write_temporary(file_.string() + ".tmp.", format_store_text(values_), sync_, error);
+    if (!temporary)
         return false;
-    }
-    if (::rename(temporary.c_str(), file_.c_str()) != 0) {
-        *error = errno_text("cannot replace the file");
-        ::unlink(temporary.c_str());
+    if (!replace_file(*temporary, file_, error)) {
+        std::filesystem::remove(*temporary, ec);
         return false;
     }
     // Makes the rename itself durable; the content is already safe either way.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/io/file_access.h"
 #include "engine/io/store_file.h"
 
 namespace engine {
@@ -15,18 +16,20 @@ namespace engine {
 class KeyValueStore {
   public:
     // Loads `file` now. A missing file is an empty store. A damaged one keeps its readable
-    // keys, is copied aside to "<file>.damaged" (".damaged.1", ... when taken) and replaced by
-    // a clean file at once. An unreadable one leaves the store in memory only, and so does an
-    // empty path: such a store never touches the disk.
+    // keys, is set aside as "<file>.damaged" (".damaged.1", ... when taken; a second name or
+    // a rename, never a copy) and replaced by a clean file at once. Anything that is not a
+    // regular file of at most 1 MiB (a FIFO, a device, a folder, a huge file) is damaged and
+    // never read. An unreadable file leaves the store in memory only, and so does an empty
+    // path: such a store never touches the disk. Leftover temporaries are removed.
     KeyValueStore(std::filesystem::path file, Log& log);
 
     int get_int(std::string_view key, int default_value = 0) const;
     // Keys are non-empty, printable and hold no '='; other keys are refused with an error line.
     void set_int(std::string_view key, int value);
 
-    // Writes the file when something changed since the last write: "<file>.tmp", synced,
-    // renamed over the file, folder synced; the folder is created when missing. When that
-    // fails the values stay in memory, one warning is logged and later flushes try again
+    // Writes the file when something changed since the last write: a new "<file>.tmp.XXXXXX"
+    // of its own, synced, renamed over the file, folder synced; the folder is created when missing.
+    // When that fails the values stay in memory, one warning is logged and later flushes try again
     // quietly.
     void flush();
     // Syncing to the disk is what makes a flush survive a power cut; tests that make thousands
@@ -51,8 +54,9 @@ class KeyValueStore {
 
   private:
     void load();
+    void repair(const std::string& problem);
+    SetAside set_aside_damaged(std::filesystem::path* aside, std::string* error);
     void write_now();
-    bool set_aside_damaged(std::string_view original, std::string* result);
     bool write_file(std::string* error);
 
     std::filesystem::path file_;

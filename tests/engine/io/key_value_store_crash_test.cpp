@@ -106,7 +106,6 @@ TEST(KeyValueStoreCrash, AKilledWriterLeavesTheOldOrTheNewContent) {
     int seen_first = 0, seen_second = 0, inside_flush = 0;
     constexpr int kills = 250;
     for (int kill = 0; kill < kills; ++kill) {
-        std::filesystem::remove(file.string() + ".tmp");
         Writer writer = start_writer(file, contents);
         ASSERT_GT(writer.pid, 0);
         // Once the writer has written a whole file, kill it at a random moment after.
@@ -121,9 +120,13 @@ TEST(KeyValueStoreCrash, AKilledWriterLeavesTheOldOrTheNewContent) {
         ASSERT_TRUE(text == first || text == second)
             << "after kill " << kill << ": a mixed file of " << text.size() << " bytes";
         (text == first ? seen_first : seen_second)++;
-        // A temporary file left behind means the kill landed inside a flush.
-        if (std::filesystem::exists(file.string() + ".tmp"))
-            ++inside_flush;
+        // A temporary file left behind means the kill landed inside a flush (the next writer
+        // removes it when it starts).
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().filename().string().starts_with("progress.txt.tmp")) {
+                ++inside_flush;
+                break;
+            }
     }
     // Both contents turn up and some kills cut a flush short: the test did test something.
     EXPECT_GT(seen_first, 0);

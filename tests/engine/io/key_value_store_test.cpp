@@ -1,5 +1,6 @@
 #include "engine/io/key_value_store.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -8,13 +9,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <future>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/tmpfs_mount.h"
 #include "temp_dir.h"
 
 namespace engine {
@@ -205,10 +211,9 @@ TEST(KeyValueStore, AnUnwritableFolderKeepsValuesInMemoryWithOneWarning) {
 
 TEST(KeyValueStore, AnUnreadableFileIsWarnedAboutAndNeverOverwritten) {
     testing::TempDir dir;
-    // A folder in the file's place cannot be read, whoever runs the test.
+    // A link to itself cannot be read, whoever runs the test.
     const auto file = dir / "progress.txt";
-    std::filesystem::create_directory(file);
-    testing::write_text(file / "inside", "kept");
+    std::filesystem::create_symlink("progress.txt", file);
     CapturedLog log;
     KeyValueStore store(file, log.log);
     EXPECT_FALSE(store.persistent());
@@ -216,7 +221,7 @@ TEST(KeyValueStore, AnUnreadableFileIsWarnedAboutAndNeverOverwritten) {
     store.flush();
     EXPECT_EQ(store.get_int("A"), 1);
     EXPECT_EQ(store.writes(), 0);
-    EXPECT_EQ(testing::read_text(file / "inside"), "kept");
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_THAT(log.lines[0], HasSubstr(file.string()));
 }
@@ -329,6 +334,157 @@ TEST(KeyValueStore, AFileWithoutReadPermissionIsNeverOverwritten) {
     EXPECT_FALSE(run->persistent);
     ASSERT_EQ(run->log.size(), 1u);
     EXPECT_THAT(run->log[0], HasSubstr(file.string()));
+}
+
+// Files in `dir` whose names start with `prefix`.
+std::vector<std::string> names_starting(const std::filesystem::path& dir,
+                                        const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with(prefix))
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST(KeyValueStoreFiles, NeverWritesThroughAPlantedTemporaryLink) {
+    testing::TempDir dir;
+    const auto file = dir / "data" / "progress.txt";
+    std::filesystem::create_directories(file.parent_path());
+    const auto outside = dir / "outside.txt";
+    testing::write_text(outside, "not the game's");
+    // The names a writer of fixed names would take, and one that looks like ours.
+    for (const char* name : {"progress.txt.tmp", "progress.txt.tmp.AAAAAA"})
+        std::filesystem::create_symlink(outside, file.parent_path() / name);
+    CapturedLog log;
+    KeyValueStore store(file, log.log);
+    store.set_int("HighScore", 4);
+    store.flush();
+    std::filesystem::create_symlink(outside, file.string() + ".tmp");  // planted while running
+    store.set_int("HighScore", 5);
+    store.flush();
+    EXPECT_EQ(store.writes(), 2);
+    EXPECT_EQ(testing::read_text(outside), "not the game's");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+    EXPECT_EQ(testing::read_text(file), "orbelune-store 1\nHighScore=5\n");
+    EXPECT_THAT(log.lines, ::testing::IsEmpty());
+    // The links found at the start were leftovers of this store's name and are gone.
+    EXPECT_THAT(names_starting(file.parent_path(), "progress.txt.tmp"),
+                ::testing::ElementsAre("progress.txt.tmp"));
+}
+
+// Loads a store on another thread: a load still blocked after a while fails the test instead
+// of hanging it (`unblock` then lets the thread end).
+std::unique_ptr<KeyValueStore> load_in_time(const std::filesystem::path& file, Log& log,
+                                            const std::function<void()>& unblock) {
+    auto loading =
+        std::async(std::launch::async, [&] { return std::make_unique<KeyValueStore>(file, log); });
+    if (loading.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+        ADD_FAILURE() << "loading " << file << " blocked";
+        unblock();
+    }
+    return loading.get();
+}
+
+TEST(KeyValueStoreFiles, WhatIsNotAStoreIsSetAsideUnreadAndTheGameGoesOn) {
+    const struct {
+        const char* what;
+        mode_t type;
+        std::function<void(const std::filesystem::path&)> make;
+    } cases[] = {
+        {"a FIFO with no writer", S_IFIFO,
+         [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
+        {"a link to /dev/zero", S_IFLNK,
+         [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+        {"a folder", S_IFDIR,
+         [](const auto& f) {
+             std::filesystem::create_directory(f);
+             testing::write_text(f / "inside", "kept");
+         }},
+        {"a 3 GB sparse file", S_IFREG,
+         [](const auto& f) {
+             testing::write_text(f, "orbelune-store 1\n");
+             std::filesystem::resize_file(f, uintmax_t(3) << 30);
+         }},
+        {"a well-formed store of more than 1 MiB", S_IFREG,
+         [](const auto& f) {
+             std::string text = "orbelune-store 1\n";
+             for (int i = 0; text.size() <= (size_t(1) << 20); ++i)
+                 text += "key" + std::to_string(i) + "=1\n";
+             testing::write_text(f, text);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempDir dir;
+        const auto file = dir / "progress.txt";
+        c.make(file);
+        struct stat planted {};
+        ASSERT_EQ(::lstat(file.c_str(), &planted), 0);
+        CapturedLog log;
+        auto store = load_in_time(file, log.log, [&] {
+            const int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        });
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->values().empty()) << "nothing of it is read";
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_THAT(log.lines[0], HasSubstr(file.string()));
+        EXPECT_THAT(log.lines[0], HasSubstr("progress.txt.damaged"));
+        struct stat aside {};
+        ASSERT_EQ(::lstat((file.string() + ".damaged").c_str(), &aside), 0);
+        EXPECT_EQ(aside.st_mode & S_IFMT, c.type) << "the same thing, under a new name";
+        EXPECT_EQ(aside.st_ino, planted.st_ino) << "moved or linked, never copied";
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+        EXPECT_EQ(testing::read_text(file), "orbelune-store 1\n") << "a clean store in its place";
+        store->set_int("HighScore", 2);
+        store->flush();
+        EXPECT_TRUE(store->persistent());
+        EXPECT_EQ(KeyValueStore(file, log.log).get_int("HighScore"), 2);
+    }
+}
+
+TEST(KeyValueStoreFiles, OnAFullDiskADamagedFileIsKeptWholeAndNothingPartialIsLeft) {
+    testing::TempDir dir;
+    testing_support::TmpfsMount disk(dir / "disk", 64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why_not();
+    const auto file = disk.path() / "progress.txt";
+    // A bad header over 27 KB of readable keys: its copy would not fit.
+    std::string damaged = "orbelune-store 9\n";
+    StoreValues readable;
+    for (int i = 0; damaged.size() < 27000; ++i) {
+        damaged += "level_" + std::to_string(i) + "=" + std::to_string(1000 + i) + "\n";
+        readable["level_" + std::to_string(i)] = 1000 + i;
+    }
+    testing::write_text(file, damaged);
+    ASSERT_TRUE(disk.fill("filler"));
+
+    CapturedLog log;
+    {
+        KeyValueStore store(file, log.log);
+        EXPECT_EQ(store.values(), readable);
+        EXPECT_FALSE(store.persistent());
+        // (Compared whole; the texts are too long to print.)
+        EXPECT_TRUE(testing::read_text(file) == damaged) << "the original is still in place";
+        for (const auto& name : names_starting(disk.path(), "progress.txt.damaged")) {
+            const std::string aside = testing::read_text(disk.path() / name);
+            EXPECT_TRUE(aside == damaged)
+                << name << " holds " << aside.size() << " of " << damaged.size() << " bytes";
+        }
+        EXPECT_THAT(names_starting(disk.path(), "progress.txt.tmp"), ::testing::IsEmpty());
+        EXPECT_GE(log.lines.size(), 1u);
+
+        // Room again: the next flush writes the clean file.
+        std::filesystem::remove(disk.path() / "filler");
+        store.set_int("HighScore", 7);
+        store.flush();
+        EXPECT_TRUE(store.persistent());
+    }
+    KeyValueStore again(file, log.log);
+    EXPECT_EQ(again.get_int("HighScore"), 7);
+    EXPECT_EQ(again.get_int("level_0"), 1000);
+    EXPECT_TRUE(testing::read_text(file.string() + ".damaged") == damaged);
 }
 
 class ScopedEnv {

@@ -16,6 +16,8 @@
 #include "app/script.h"
 #include "app/startup_check.h"
 #include "engine/core/engine.h"
+#include "engine/io/data_folder_lock.h"
+#include "engine/io/file_access.h"
 #include "engine/io/key_value_store.h"
 #include "engine/platform/open_url.h"
 #include "engine/platform/sdl_app.h"
@@ -73,13 +75,18 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<orbelune::ScriptRunner> script;
     if (options->script) {
-        const auto text = read_text(*options->script);
-        if (!text) {
-            std::fprintf(stderr, "orbelune: cannot read script %s\n", options->script->c_str());
+        // Only a regular file is a script: a folder reads as nothing, a FIFO would wait.
+        std::string text;
+        constexpr size_t max_script_bytes = size_t(16) << 20;
+        const engine::FileRead read =
+            engine::read_regular_file(*options->script, max_script_bytes, &text, &error);
+        if (read != engine::FileRead::ok) {
+            std::fprintf(stderr, "orbelune: cannot read script %s: %s\n", options->script->c_str(),
+                         read == engine::FileRead::missing ? "no such file" : error.c_str());
             return 2;
         }
         std::error_code ec;
-        const auto steps = orbelune::parse_script(*text, std::filesystem::current_path(ec), &error);
+        const auto steps = orbelune::parse_script(text, std::filesystem::current_path(ec), &error);
         if (!steps) {
             std::fprintf(stderr, "orbelune: script %s, %s\n", options->script->c_str(),
                          error.c_str());
@@ -102,6 +109,15 @@ int main(int argc, char** argv) {
     }
     const auto data_dir =
         options->data_dir ? *options->data_dir : engine::KeyValueStore::default_data_dir();
+    // Held until the game ends: a second game on the same folder would tear this one's saves.
+    const engine::DataFolderLock folder_lock(data_dir);
+    if (folder_lock.state() == engine::DataFolderLock::State::in_use) {
+        std::fprintf(stderr, "orbelune: another game is running on the data folder %s\n",
+                     data_dir.c_str());
+        return 1;
+    }
+    if (folder_lock.state() == engine::DataFolderLock::State::unavailable)
+        std::fprintf(stderr, "orbelune: warning: %s\n", folder_lock.error().c_str());
     sdl.store_file = data_dir / "progress.txt";
     sdl.seed = options->seed ? *options->seed : std::random_device{}();
     sdl.host = std::move(host);

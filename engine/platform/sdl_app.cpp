@@ -317,6 +317,19 @@ class Loop {
     bool redraw_ = false;
 };
 
+// With no display to reach, SDL falls back to a video driver that shows nothing, and a game
+// would run unseen for ever. Those drivers are for whoever names one in SDL_VIDEODRIVER.
+bool has_display() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked)
+        return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    for (const char* unseen : {"offscreen", "dummy", "evdev"})
+        if (driver && SDL_strcmp(driver, unseen) == 0)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 int run_sdl_app(Application& app, SdlAppOptions options) {
@@ -332,6 +345,11 @@ int run_sdl_app(Application& app, SdlAppOptions options) {
     // Offscreen needs no SDL subsystem at all: surfaces and the software renderer work alone.
     if (!options.offscreen && SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "orbelune: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (!options.offscreen && !has_display()) {
+        std::fprintf(stderr, "orbelune: no display to open; set DISPLAY or use --offscreen\n");
+        SDL_Quit();
         return 1;
     }
     int code = 1;

@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <string>
+
+#include "engine/io/file_access.h"
 
 namespace engine {
 
@@ -15,6 +18,35 @@ namespace {
 bool usable_format(uint32_t format) {
     return SDL_BITSPERPIXEL(format) == 32 && SDL_ISPIXELFORMAT_ALPHA(format) &&
            !SDL_ISPIXELFORMAT_FOURCC(format);
+}
+
+// An SDL stream that only appends to a string: what IMG_SavePNG_RW writes.
+SDL_RWops* string_writer(std::string* out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw)
+        return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = out;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return Sint64(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        const auto size = Sint64(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+        if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END))
+            return size;
+        return SDL_SetError("a PNG is written front to back");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
 }
 
 }  // namespace
@@ -198,11 +230,21 @@ bool save_png(const DecodedImage& image, const std::filesystem::path& file, std:
             *error = SDL_GetError();
         return false;
     }
-    const bool ok = IMG_SavePNG(s, file.c_str()) == 0;
-    if (!ok && error)
+    // Encoded in memory, then written here: SDL_image's own file writing says nothing when
+    // the disk fills up and leaves a cut file behind.
+    std::string bytes;
+    SDL_RWops* out = string_writer(&bytes);
+    const bool encoded = out && IMG_SavePNG_RW(s, out, 1) == 0;
+    if (!encoded && error)
         *error = IMG_GetError();
     SDL_FreeSurface(s);
-    return ok;
+    std::string why;
+    if (encoded && !write_whole_file(file, bytes, &why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    return encoded;
 }
 
 }  // namespace engine

@@ -1,33 +1,51 @@
 #include "display/game_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 extern char** environ;
 
 namespace testing_support {
 
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const std::string& error_file) {
     std::vector<char*> argv;
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    std::vector<std::string> all_env(env);
-    for (char** e = environ; *e; ++e)
-        all_env.emplace_back(*e);
+    std::vector<std::string> all_env;
+    std::vector<std::string> removed;
+    for (const auto& e : env)
+        (e.find('=') == std::string::npos ? removed : all_env).push_back(e);
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        const std::string name = entry.substr(0, entry.find('='));
+        if (std::find(removed.begin(), removed.end(), name) == removed.end())
+            all_env.push_back(entry);
+    }
     std::vector<char*> envp;
     for (const auto& e : all_env)
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!error_file.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, error_file.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return -1;
-    return pid;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
 }
 
 int wait_for_exit(pid_t pid, double seconds) {
@@ -61,6 +79,26 @@ int run(const std::vector<std::string>& args, const std::vector<std::string>& en
     if (code == -1)
         kill_and_reap(pid);
     return code;
+}
+
+Finished run_reading_errors(const std::vector<std::string>& args,
+                            const std::vector<std::string>& env, double seconds) {
+    char name[] = "/tmp/orbelune-stderr-XXXXXX";
+    const int fd = ::mkstemp(name);
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    Finished result;
+    const pid_t pid = spawn(args, env, name);
+    if (pid > 0) {
+        result.code = wait_for_exit(pid, seconds);
+        if (result.code == -1)
+            kill_and_reap(pid);
+    }
+    std::ifstream in(name, std::ios::binary);
+    result.errors.assign(std::istreambuf_iterator<char>(in), {});
+    std::remove(name);
+    return result;
 }
 
 }  // namespace testing_support

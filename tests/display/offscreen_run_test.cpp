@@ -1,12 +1,20 @@
 // The real game binary, run offscreen from a script: it needs no display, writes the shots it
 // is asked for, and reports bad scripts and options with exit code 2.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <thread>
 
 #include "display/colours.h"
 #include "display/game_process.h"
+#include "engine/io/data_folder_lock.h"
 #include "support/test_engine.h"
+#include "support/tmpfs_mount.h"
 
 namespace {
 
@@ -57,6 +65,23 @@ TEST(OffscreenRun, BadScriptsAndOptionsExitWithTwo) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(OffscreenRun, OnlyARegularFileIsAScript) {
+    const auto dir = make_temp_dir("offscreen-not-a-script");
+    std::filesystem::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    for (const char* name : {"folder", "fifo"}) {
+        const auto script = (dir / name).string();
+        // A FIFO nobody writes to would hold the run until the time is up (-1).
+        const auto result = run_reading_errors(
+            {game, "--offscreen", "--script", script, "--data-dir", (dir / "data").string()}, env,
+            20);
+        EXPECT_EQ(result.code, 2) << name;
+        EXPECT_NE(result.errors.find("cannot read script " + script), std::string::npos)
+            << result.errors;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(OffscreenRun, AShotThatCannotBeWrittenFailsTheRun) {
     const auto dir = make_temp_dir("offscreen-fail");
     std::ofstream(dir / "steps.txt")
@@ -65,6 +90,94 @@ TEST(OffscreenRun, AShotThatCannotBeWrittenFailsTheRun) {
                    (dir / "data").string()},
                   env),
               1);
+    std::filesystem::remove_all(dir);
+}
+
+// Each file in `folder` with its bytes.
+std::map<std::string, std::string> contents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+TEST(OffscreenRun, AShotThatDoesNotFitOnTheDiskFailsNamingItAndLeavesNoPartOfIt) {
+    const auto dir = make_temp_dir("offscreen-full");
+    std::ofstream(dir / "steps.txt")
+        << "wait 2\nshot " << (dir / "disk" / "menu.png").string() << "\nquit\n";
+    {
+        TmpfsMount disk(dir / "disk", 256 * 1024);
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.why_not();
+        // Room for the start of the picture only, so a write that is not checked leaves a cut one.
+        ASSERT_TRUE(disk.fill("filler"));
+        const auto filler = disk.path() / "filler";
+        std::filesystem::resize_file(filler, std::filesystem::file_size(filler) - 16 * 1024);
+        const auto result =
+            run_reading_errors({game, "--offscreen", "--script", (dir / "steps.txt").string(),
+                                "--data-dir", (dir / "data").string()},
+                               env, 30);
+        EXPECT_EQ(result.code, 1);
+        EXPECT_NE(result.errors.find("cannot save " + (disk.path() / "menu.png").string()),
+                  std::string::npos)
+            << result.errors;
+        EXPECT_FALSE(std::filesystem::exists(disk.path() / "menu.png")) << "the cut file is gone";
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(OffscreenRun, ASecondGameOnAHeldDataFolderRefusesAndTouchesNothing) {
+    const auto dir = make_temp_dir("offscreen-two-games");
+    const auto data = dir / "data";
+    std::ofstream(dir / "long.txt") << "wait 100000000\n";
+    std::ofstream(dir / "short.txt") << "wait 30\nquit\n";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "progress.txt") << "orbelune-store 1\nHighScore=3\n";
+    const pid_t first = spawn(
+        {game, "--offscreen", "--script", (dir / "long.txt").string(), "--data-dir", data.string()},
+        env);
+    ASSERT_GT(first, 0);
+    // The first game holds the folder once a lock of our own is refused.
+    bool held = false;
+    for (int i = 0; i < 2000 && !held; ++i) {
+        held = engine::DataFolderLock(data).state() == engine::DataFolderLock::State::in_use;
+        if (!held)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(held) << "the first game never took the data folder";
+    const auto before = contents(data);
+    ASSERT_EQ(before.at("progress.txt"), "orbelune-store 1\nHighScore=3\n");
+
+    const auto second =
+        run_reading_errors({game, "--offscreen", "--script", (dir / "short.txt").string(),
+                            "--data-dir", data.string()},
+                           env, 30);
+    EXPECT_EQ(second.code, 1);
+    EXPECT_EQ(std::count(second.errors.begin(), second.errors.end(), '\n'), 1) << second.errors;
+    EXPECT_NE(second.errors.find(data.string()), std::string::npos) << second.errors;
+    EXPECT_EQ(contents(data), before) << "the refused game wrote nothing in the folder";
+
+    // Killed, the first game lets go of the folder with no help: the next game runs.
+    kill_and_reap(first);
+    EXPECT_EQ(run({game, "--offscreen", "--script", (dir / "short.txt").string(), "--data-dir",
+                   data.string()},
+                  env, 30),
+              0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(DesktopRun, WithoutADisplayAndWithoutOffscreenItSaysSoInOneLineAndExitsWithOne) {
+    const auto dir = make_temp_dir("no-display");
+    // A desktop session without any display: its runtime folder is there, no server in it.
+    const auto result = run_reading_errors(
+        {game, "--data-dir", (dir / "data").string()},
+        {"ORBELUNE_ASSETS=" ORBELUNE_TEST_ASSETS, "XDG_RUNTIME_DIR=" + dir.string(), "DISPLAY",
+         "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+        30);
+    EXPECT_EQ(result.code, 1) << "-1: it ran on unseen";
+    EXPECT_EQ(result.errors, "orbelune: no display to open; set DISPLAY or use --offscreen\n");
     std::filesystem::remove_all(dir);
 }
 

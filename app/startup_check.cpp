@@ -88,7 +88,8 @@ class Checker {
             return std::nullopt;
         std::string error;
         const auto bytes = read(name, &error);
-        if (!bytes || !engine::read_image_size(*bytes, &error))
+        if (!bytes || !engine::read_image_size(*bytes, &error) ||
+            !engine::image_is_whole(*bytes, &error))
             return StartupProblem{name, error};
         return std::nullopt;
     }

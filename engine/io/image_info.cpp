@@ -82,7 +82,78 @@ std::optional<Size> read_jpeg_size(std::string_view bytes, std::string* error) {
     }
 }
 
+bool refuse(std::string* error, const char* reason) {
+    if (error)
+        *error = reason;
+    return false;
+}
+
+bool png_is_whole(std::string_view bytes, std::string* error) {
+    // Chunks: length, type, data, CRC; the last one is IEND.
+    size_t at = png_signature.size();
+    while (at + 12 <= bytes.size()) {
+        const uint32_t length = big_endian_32(bytes, at);
+        if (length > 0x7fffffffu)
+            return refuse(error, "PNG with a bad chunk length");
+        if (bytes.size() - at - 12 < length)
+            return refuse(error, "PNG cut short");
+        if (bytes.substr(at + 4, 4) == "IEND")
+            return true;
+        at += 12 + size_t(length);
+    }
+    return refuse(error, "PNG cut short (no IEND chunk)");
+}
+
+bool jpeg_is_whole(std::string_view bytes, std::string* error) {
+    size_t at = 2;  // past the start-of-image marker
+    while (true) {
+        if (at >= bytes.size())
+            return refuse(error, "JPEG cut short (no end-of-image marker)");
+        if (uint8_t(bytes[at]) != 0xff)
+            return refuse(error, "JPEG with bytes between its segments");
+        while (at < bytes.size() && uint8_t(bytes[at]) == 0xff)
+            ++at;
+        if (at >= bytes.size())
+            return refuse(error, "JPEG cut short");
+        const uint8_t marker = uint8_t(bytes[at++]);
+        if (marker == 0xd9)
+            return true;
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7))
+            continue;
+        if (at + 2 > bytes.size())
+            return refuse(error, "JPEG cut short");
+        const size_t length = big_endian_16(bytes, at);
+        if (length < 2)
+            return refuse(error, "JPEG with a bad segment length");
+        if (bytes.size() - at < length)
+            return refuse(error, "JPEG cut short");
+        at += length;
+        if (marker != 0xda)
+            continue;
+        // Entropy-coded data after a scan header: a 0xFF in it is followed by 0 (a stuffed
+        // byte) or a restart marker; anything else is the next marker.
+        while (at + 1 < bytes.size()) {
+            if (uint8_t(bytes[at]) == 0xff) {
+                const uint8_t next = uint8_t(bytes[at + 1]);
+                if (next != 0x00 && !(next >= 0xd0 && next <= 0xd7) && next != 0xff)
+                    break;
+            }
+            ++at;
+        }
+        if (at + 1 >= bytes.size())
+            return refuse(error, "JPEG cut short");
+    }
+}
+
 }  // namespace
+
+bool image_is_whole(std::string_view bytes, std::string* error) {
+    if (bytes.substr(0, 8) == png_signature)
+        return png_is_whole(bytes, error);
+    if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xff && uint8_t(bytes[1]) == 0xd8)
+        return jpeg_is_whole(bytes, error);
+    return refuse(error, "neither a PNG nor a JPEG picture");
+}
 
 std::optional<Size> read_image_size(std::string_view bytes, std::string* error) {
     if (bytes.substr(0, 8) == png_signature)

@@ -15,4 +15,10 @@ namespace engine {
 // progressive frame header. Safe on truncated and arbitrary bytes.
 std::optional<Size> read_image_size(std::string_view bytes, std::string* error = nullptr);
 
+// Whether a PNG or JPEG picture is all there: a PNG's chunks run whole up to its IEND, a
+// JPEG's segments and scans up to its end-of-image marker. Picture decoders draw a cut file
+// with its missing part grey instead of refusing it; this refuses it (with "cut short" in
+// `error`). Safe on arbitrary bytes; pixels are not decoded.
+bool image_is_whole(std::string_view bytes, std::string* error = nullptr);
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/file_system.h"
+#include "engine/io/image_info.h"
 
 namespace engine {
 
@@ -28,7 +29,8 @@ const TextureInfo* TextureCache::get(std::string_view name) {
     std::string error;
     const auto bytes = files_.read_file(name, &error);
     std::optional<DecodedImage> image;
-    if (bytes)
+    // Decoders draw a cut picture with its missing part grey; it is a damaged one.
+    if (bytes && image_is_whole(*bytes, &error))
         image = decoder_.decode(*bytes, &error);
     if (image && (image->width <= 0 || image->height <= 0 ||
                   image->rgba.size() != size_t(image->width) * size_t(image->height) * 4)) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "support/test_engine.h"
@@ -21,6 +22,13 @@ struct AssetCopy {
     ~AssetCopy() {
         std::error_code ignored;
         fs::remove_all(root, ignored);
+    }
+    // The first `share` of a file's bytes.
+    std::string read(const std::string& name, double share) const {
+        std::ifstream in(root / name, std::ios::binary);
+        std::string bytes(std::istreambuf_iterator<char>(in), {});
+        bytes.resize(size_t(double(bytes.size()) * share));
+        return bytes;
     }
     void write(const std::string& name, const std::string& bytes) const {
         fs::create_directories((root / name).parent_path());
@@ -57,6 +65,14 @@ TEST(StartupCheck, NamesTheFirstMissingOrDamagedFile) {
              a.write("image1/loading_fill.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
          },
          "image1/loading_fill.png", "truncated"},
+        {"the menu background cut in half",
+         [](const AssetCopy& a) { a.write("image1/menu.jpg", a.read("image1/menu.jpg", 0.5)); },
+         "image1/menu.jpg", "JPEG cut short"},
+        {"a PNG of the menu cut short",
+         [](const AssetCopy& a) {
+             a.write("image1/btn_rate_p.png", a.read("image1/btn_rate_p.png", 0.9));
+         },
+         "image1/btn_rate_p.png", "PNG cut short"},
         {"the privacy button picture missing from res/",
          [](const AssetCopy& a) { fs::remove(a.root / "res/ppBtn.png"); }, "res/ppBtn.png",
          "not found"},

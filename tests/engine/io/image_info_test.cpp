@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/io/file_system.h"
@@ -107,6 +108,47 @@ TEST(ImageInfo, RefusesGarbageAndUnsupportedKinds) {
         EXPECT_FALSE(read_image_size(c.bytes, &error));
         EXPECT_EQ(error, c.reason);
     }
+}
+
+TEST(ImageInfo, EveryPictureOfTheGameIsWholeAndACutCopyIsNot) {
+    int pictures = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(ORBELUNE_SOURCE_ASSETS)) {
+        const auto extension = entry.path().extension();
+        if (extension != ".png" && extension != ".jpg")
+            continue;
+        ++pictures;
+        SCOPED_TRACE(entry.path().string());
+        const auto name = std::filesystem::relative(entry.path(), ORBELUNE_SOURCE_ASSETS);
+        std::string error;
+        const auto bytes = FileSystem(ORBELUNE_SOURCE_ASSETS).read_file(name.string(), &error);
+        ASSERT_TRUE(bytes) << error;
+        EXPECT_TRUE(image_is_whole(*bytes, &error)) << error;
+        // In half (the lower half lost), and only the last byte or two of the end marker.
+        for (const size_t keep : {bytes->size() / 2, bytes->size() - 1, bytes->size() - 2}) {
+            EXPECT_FALSE(image_is_whole(bytes->substr(0, keep), &error)) << keep;
+            EXPECT_NE(error.find("cut short"), std::string::npos) << error;
+        }
+    }
+    EXPECT_GT(pictures, 50);
+}
+
+TEST(ImageInfo, AJpegScanEndsOnlyAtARealMarker) {
+    // Stuffed 0xFF bytes, a restart marker and fill bytes inside the scan, then a second
+    // scan as progressive files have.
+    const std::string scan = std::string("\x12\xff\x00\x34\xff\xd0\x56\xff\xff", 9);
+    const std::string two_scans = jpeg_header(0xc2, 8, 8) + scan +
+                                  segment(0xc4, std::string(30, '\0')) +
+                                  segment(0xda, std::string(10, '\0')) + scan;
+    const std::string end("\xff\xd9", 2);
+    EXPECT_TRUE(image_is_whole(jpeg_header(0xc0, 8, 8) + scan + end));
+    EXPECT_TRUE(image_is_whole(two_scans + end));
+    EXPECT_FALSE(image_is_whole(two_scans)) << "no end-of-image marker";
+    EXPECT_FALSE(image_is_whole(png_header(8, 8))) << "no IEND chunk";
+    EXPECT_TRUE(image_is_whole(png_header(8, 8) + be32(0) + "IEND" + be32(0xae426082)));
+    std::string error;
+    EXPECT_FALSE(image_is_whole("GIF89a", &error));
+    EXPECT_EQ(error, "neither a PNG nor a JPEG picture");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -396,6 +398,40 @@ TEST_F(SceneRendererTest, PicturesAreDecodedOnceAndBatchedByTexture) {
     EXPECT_EQ(recorder.calls[0].triangles(), 4u);
     EXPECT_EQ(renderer.last_frame().draw_calls, 3);
     EXPECT_EQ(renderer.last_frame().triangles, 8);
+}
+
+TEST(SceneRendererPictures, ACutPictureIsLoggedOnceByNameAndDrawnAsMissing) {
+    // The decoder here, like the real ones, would draw a cut picture without a word.
+    const auto root = testing_support::make_temp_dir("cut-picture");
+    std::filesystem::create_directories(root / "image");
+    std::filesystem::copy_file(assets / "image/a.png", root / "image/whole.png");
+    std::string bytes;
+    {
+        std::ifstream in(assets / "image/a.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(root / "image/cut.png", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    {
+        testing_support::TestEngine env(root);
+        RecordingRenderer recorder;
+        BlankDecoder decoder;
+        engine::SceneRenderer renderer(*env, recorder, decoder);
+        engine::Scene* scene = env.run_scene();
+        scene->add(engine::Sprite::create(*env, "image/cut.png"))->set_content_size({10, 10});
+        scene->add(engine::Sprite::create(*env, "image/whole.png"));
+        env.log->clear();
+        renderer.render();
+        scene->add(engine::Sprite::create(*env, "image/cut.png"))->set_content_size({10, 10});
+        renderer.render();
+        const auto lines = std::count_if(env.log->begin(), env.log->end(), [](const auto& l) {
+            return l.find("image/cut.png") != std::string::npos &&
+                   l.find("cut short") != std::string::npos;
+        });
+        EXPECT_EQ(lines, 1);
+        EXPECT_EQ(recorder.triangle_count(), 4u) << "only the whole picture draws, twice";
+        EXPECT_EQ(decoder.decodes, 1) << "the cut one never reaches the decoder";
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(SceneRendererTest, AnUndecodablePictureIsLoggedOnceAndSkipped) {

@@ -168,6 +168,39 @@ TEST(OffscreenRun, ASecondGameOnAHeldDataFolderRefusesAndTouchesNothing) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(OffscreenRun, AStoreThatIsNotAFileOfProgressIsSetAsideAndTheGameRuns) {
+    const auto dir = make_temp_dir("offscreen-not-a-store");
+    std::ofstream(dir / "steps.txt") << "wait 30\nquit\n";
+    const std::pair<const char*, void (*)(const std::filesystem::path&)> cases[] = {
+        {"a FIFO", [](const auto& f) { ::mkfifo(f.c_str(), 0644); }},
+        {"a link to /dev/zero",
+         [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+        {"a 3 GB sparse file",
+         [](const auto& f) {
+             std::ofstream(f) << "orbelune-store 1\n";
+             std::filesystem::resize_file(f, uintmax_t(3) << 30);
+         }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        const auto data = dir / what;
+        std::filesystem::create_directories(data);
+        make(data / "progress.txt");
+        // A FIFO read the blocking way would hold the game until the time is up (-1).
+        const auto result =
+            run_reading_errors({game, "--offscreen", "--script", (dir / "steps.txt").string(),
+                                "--data-dir", data.string()},
+                               env, 30);
+        EXPECT_EQ(result.code, 0) << result.errors;
+        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+        EXPECT_NE(result.errors.find((data / "progress.txt.damaged").string()), std::string::npos)
+            << result.errors;
+        EXPECT_TRUE(std::filesystem::is_regular_file(
+            std::filesystem::symlink_status(data / "progress.txt")));
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(DesktopRun, WithoutADisplayAndWithoutOffscreenItSaysSoInOneLineAndExitsWithOne) {
     const auto dir = make_temp_dir("no-display");
     // A desktop session without any display: its runtime folder is there, no server in it.

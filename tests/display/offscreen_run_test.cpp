@@ -12,7 +12,6 @@
 
 #include "display/colours.h"
 #include "display/game_process.h"
-#include "engine/io/data_folder_lock.h"
 #include "support/test_engine.h"
 #include "support/tmpfs_mount.h"
 
@@ -131,22 +130,23 @@ TEST(OffscreenRun, AShotThatDoesNotFitOnTheDiskFailsNamingItAndLeavesNoPartOfIt)
 TEST(OffscreenRun, ASecondGameOnAHeldDataFolderRefusesAndTouchesNothing) {
     const auto dir = make_temp_dir("offscreen-two-games");
     const auto data = dir / "data";
-    std::ofstream(dir / "long.txt") << "wait 100000000\n";
+    // The first game has taken the folder once it has drawn a frame: its first shot says so.
+    // (Probing the lock from here could take it for a moment, just as the game asks.)
+    const auto ready = dir / "ready.png";
+    std::ofstream(dir / "long.txt") << "wait 1\nshot " << ready.string() << "\nwait 100000000\n";
     std::ofstream(dir / "short.txt") << "wait 30\nquit\n";
     std::filesystem::create_directories(data);
     std::ofstream(data / "progress.txt") << "orbelune-store 1\nHighScore=3\n";
-    const pid_t first = spawn(
+    struct Reaper {
+        pid_t pid;
+        ~Reaper() { kill_and_reap(pid); }
+    } first{spawn(
         {game, "--offscreen", "--script", (dir / "long.txt").string(), "--data-dir", data.string()},
-        env);
-    ASSERT_GT(first, 0);
-    // The first game holds the folder once a lock of our own is refused.
-    bool held = false;
-    for (int i = 0; i < 2000 && !held; ++i) {
-        held = engine::DataFolderLock(data).state() == engine::DataFolderLock::State::in_use;
-        if (!held)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(held) << "the first game never took the data folder";
+        env)};
+    ASSERT_GT(first.pid, 0);
+    for (int i = 0; i < 3000 && !std::filesystem::exists(ready); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(std::filesystem::exists(ready)) << "the first game never started";
     const auto before = contents(data);
     ASSERT_EQ(before.at("progress.txt"), "orbelune-store 1\nHighScore=3\n");
 
@@ -160,7 +160,8 @@ TEST(OffscreenRun, ASecondGameOnAHeldDataFolderRefusesAndTouchesNothing) {
     EXPECT_EQ(contents(data), before) << "the refused game wrote nothing in the folder";
 
     // Killed, the first game lets go of the folder with no help: the next game runs.
-    kill_and_reap(first);
+    kill_and_reap(first.pid);
+    first.pid = -1;
     EXPECT_EQ(run({game, "--offscreen", "--script", (dir / "short.txt").string(), "--data-dir",
                    data.string()},
                   env, 30),

@@ -110,6 +110,8 @@ void mainpage::bind_buttons(engine::Node& panel) {
         if (b.field) {
             this->*b.field = button;
             button->set_scale(1.5f);
+        } else {
+            button->set_focus_role(engine::FocusRole::main);
         }
     }
 }

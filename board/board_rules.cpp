@@ -5,8 +5,8 @@ namespace orbelune::board {
 std::optional<Cell> hit_cell(engine::Vec2 p) {
     for (int row = 0; row < size; ++row)
         for (int col = 0; col < size; ++col) {
-            const float left = float(col) * cell_size + 15;
-            const float bottom = float(row) * cell_size + 75;
+            const float left = float(col) * cell_size + area.origin.x;
+            const float bottom = float(row) * cell_size + area.origin.y;
             if (left < p.x && p.x < left + cell_size && bottom < p.y && p.y < bottom + cell_size)
                 return Cell{row, col};
         }

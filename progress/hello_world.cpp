@@ -3,6 +3,7 @@
 // progress into the store, so the screen always shows the record as it stands.
 #include "progress/hello_world.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "app/mainpage.h"
@@ -130,7 +131,12 @@ bool HelloWorld::init() {
         if (i > unlock_level) {
             button->load_textures(lock_picture, lock_picture, "");
             button->set_title_font_size(0);  // hides the level number of the layout
-        } else if (stars >= 1 && stars <= 3) {
+            button->set_focus_role(engine::FocusRole::skip);
+            continue;
+        }
+        if (i == std::min(unlock_level, orbelune::level_count - 1))
+            button->set_focus_role(engine::FocusRole::main);
+        if (stars >= 1 && stars <= 3) {
             // Centred over the button's top edge, in the button's own coordinates.
             auto mark = engine::Sprite::create(engine(), star_pictures[stars - 1]);
             const engine::Size size = button->content_size();

@@ -14,6 +14,10 @@ namespace engine {
 class Label;
 struct TouchListener;
 
+// How keyboard and gamepad focus treats a button: `main` is where the focus first shows on
+// its screen; `skip` leaves out a button that is there but leads nowhere (a locked level).
+enum class FocusRole { normal, main, skip };
+
 class Button : public Node {
   public:
     Button(Engine& engine, std::string_view normal, std::string_view pressed = "",
@@ -43,6 +47,8 @@ class Button : public Node {
     bool enabled() const { return enabled_; }
     bool pressed() const { return pressed_now_; }
     void set_swallow_touches(bool on);
+    void set_focus_role(FocusRole role) { focus_role_ = role; }
+    FocusRole focus_role() const { return focus_role_; }
 
     // The title: a label child centred on the button; font size 0 hides it.
     void set_title(std::string_view font, std::string_view text, float font_size, Color3 color);
@@ -66,6 +72,7 @@ class Button : public Node {
     Label* title_ = nullptr;
     float title_size_ = 0;
     TouchListener* listener_ = nullptr;
+    FocusRole focus_role_ = FocusRole::normal;
 };
 
 }  // namespace engine

@@ -134,6 +134,15 @@ std::vector<EventDispatcher::Entry*> EventDispatcher::by_priority(Node* scene_ro
     return live;
 }
 
+std::vector<std::pair<Node*, const TouchListener*>> EventDispatcher::touch_listeners(
+    Node* scene_root) {
+    std::vector<std::pair<Node*, const TouchListener*>> out;
+    for (Entry* e : by_priority(scene_root))
+        if (e->touch)
+            out.emplace_back(e->owner, e->touch.get());
+    return out;
+}
+
 void EventDispatcher::dispatch(const InputEvent& event, Node* scene_root) {
     if (!enabled_)
         return;

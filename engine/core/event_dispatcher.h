@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/input.h"
@@ -13,8 +15,19 @@ namespace engine {
 
 class Node;
 
+// Equal cells that one listener answers (a board), so that keyboard and gamepad focus can
+// step over them: `rows` x `columns` over `area`, in the owner's coordinates, row 0 at the
+// bottom. `main_row`, `main_column`: where the focus first shows.
+struct FocusGrid {
+    Rect area;
+    int rows = 0, columns = 0;
+    int main_row = 0, main_column = 0;
+};
+
 struct TouchListener {
     bool swallow = true;
+    // Set by a listener that takes touches on a grid of cells; buttons are found on their own.
+    std::optional<FocusGrid> focus_grid;
     std::function<bool(const Touch&)> on_began;
     std::function<void(const Touch&)> on_moved;
     std::function<void(const Touch&)> on_ended;
@@ -43,6 +56,9 @@ class EventDispatcher {
     bool enabled() const { return enabled_; }
 
     void dispatch(const InputEvent& event, Node* scene_root);
+    // The live touch listeners of the scene with their owners, topmost first: what a touch
+    // would ask, in the order it would ask them.
+    std::vector<std::pair<Node*, const TouchListener*>> touch_listeners(Node* scene_root);
     void compact();
     void forget(Node* owner);
     size_t size() const { return entries_.size(); }

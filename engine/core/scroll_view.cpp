@@ -128,6 +128,26 @@ bool ScrollView::touch_began(int touch_id) {
     return gliding;
 }
 
+void ScrollView::reveal(Rect area, float margin) {
+    // In the view's own coordinates the window is (0, 0) to its content size.
+    const Vec2 a = convert_to_node_space(area.origin);
+    const Vec2 b = convert_to_node_space(area.origin + Vec2{area.size.width, area.size.height});
+    const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    const float bottom = std::min(a.y, b.y), top = std::max(a.y, b.y);
+    const Size view = content_size();
+    auto shift = [margin](float low, float high, float length) {
+        if (high - low + 2 * margin > length)
+            return length / 2 - (low + high) / 2;  // too big to show whole: centre it
+        if (low < margin)
+            return margin - low;
+        if (high > length - margin)
+            return length - margin - high;
+        return 0.0f;
+    };
+    set_content_offset(content_offset() +
+                       Vec2{shift(left, right, view.width), shift(bottom, top, view.height)});
+}
+
 void ScrollView::drag(int touch_id, Vec2 start_world, Vec2 now_world) {
     const Size view = content_size();
     const Vec2 low = min_offset();

@@ -50,6 +50,11 @@ class ScrollView : public Node {
     // Children that claim touches (buttons) tell the view when a touch begins: it stops a
     // glide there, and the answer says whether it did, so that the touch clicks nothing.
     bool touch_began(int touch_id);
+
+    // Scrolls as little as needed to show all of `area` (world space) with `margin` to
+    // spare, as far as the content reaches.
+    void reveal(Rect area, float margin = 0);
+
     // Such a child hands the drag over once the touch has travelled, and says when it ends.
     void drag_from_child(int touch_id, Vec2 start_world, Vec2 now_world);
     void end_drag(int touch_id);

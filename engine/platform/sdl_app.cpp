@@ -12,8 +12,11 @@
 #include "engine/audio/sdl_audio.h"
 #include "engine/core/engine.h"
 #include "engine/platform/application.h"
+#include "engine/platform/focus_control.h"
 #include "engine/platform/host_bridge.h"
+#include "engine/platform/sdl_focus_input.h"
 #include "engine/platform/sdl_input.h"
+#include "engine/render/focus_ring.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/sdl_renderer.h"
 
@@ -115,6 +118,13 @@ class Display : public FrameControl {
             renderer_->present();
     }
 
+    // The keyboard focus ring, laid over the scene from the next frame on.
+    void show_focus(const std::optional<FocusControl::Ring>& ring) {
+        if (scene_)
+            scene_->set_overlay(ring ? focus_ring_quads(ring->area, ring->corner_radius)
+                                     : std::vector<OverlayQuad>{});
+    }
+
     Engine& engine() override { return engine_; }
 
     bool screenshot(const std::filesystem::path& file, std::string* error) override {
@@ -166,7 +176,10 @@ class Loop {
   public:
     Loop(Application& app, Engine& engine, Display& display, SdlAudio* audio,
          const SdlAppOptions& options)
-        : app_(app), engine_(engine), display_(display), audio_(audio), options_(options) {}
+        : app_(app), engine_(engine), display_(display), audio_(audio), options_(options) {
+        if (!options_.offscreen)
+            focus_input_ = std::make_unique<SdlFocusInput>();
+    }
 
     int run() {
         const bool scripted = bool(options_.before_frame);
@@ -205,6 +218,9 @@ class Loop {
             engine_.step(float(dt));
             if (engine_.has_ended())
                 break;
+            focus_.tick(dt);
+            focus_.update();
+            display_.show_focus(focus_.ring());
             display_.draw(redraw_ || !shown);
             redraw_ = false;
             if (!shown) {
@@ -303,6 +319,8 @@ class Loop {
             default:
                 break;
         }
+        if (focus_input_ && focus_input_->handle(e, focus_, engine_))
+            return;
         input_.handle(e, engine_);
     }
 
@@ -312,6 +330,8 @@ class Loop {
     SdlAudio* audio_;
     const SdlAppOptions& options_;
     SdlInput input_;
+    FocusControl focus_{engine_};
+    std::unique_ptr<SdlFocusInput> focus_input_;
     bool quit_ = false;
     bool background_ = false;
     bool redraw_ = false;

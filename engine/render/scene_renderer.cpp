@@ -164,6 +164,8 @@ bool SceneRenderer::render() {
         draw_scene(*running);
     }
     draw_grid_passes(screen_target);
+    if (!transition)
+        draw_overlay();
 
     int w = 0, h = 0;
     renderer_.target_size(&w, &h);
@@ -568,6 +570,18 @@ void SceneRenderer::fill_black(float alpha) {
                                {float(w), float(h), c, 0, 0},
                                {0, float(h), c, 0, 0}};
     emit(no_texture, BlendMode::alpha, corners, true);
+}
+
+void SceneRenderer::draw_overlay() {
+    clip_.reset();
+    for (const OverlayQuad& q : overlay_) {
+        Vertex corners[4];
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 p = projection_.apply(q.corners[i]);
+            corners[i] = {p.x, p.y, q.color, 0, 0};
+        }
+        emit(no_texture, BlendMode::alpha, corners, true);
+    }
 }
 
 void SceneRenderer::quad(TextureId texture, BlendMode blend, const Affine& full, Rect local,

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/geometry.h"
@@ -23,6 +24,13 @@ class Label;
 class ParticleSystem;
 class GridNode;
 class GridTargets;
+
+// A shape laid over the scene by the platform (the keyboard focus ring): a convex quad in
+// design space, in one colour.
+struct OverlayQuad {
+    Vec2 corners[4];
+    Rgba color;
+};
 
 struct RenderStats {
     int draw_calls = 0;
@@ -48,6 +56,9 @@ class SceneRenderer {
     bool pictures_arrived();
     // The screen's pixels were lost (a resize, an expose): the next frame is drawn whole.
     void invalidate() { screen_valid_ = false; }
+    // Drawn above the running scene from the next frame on, until replaced; no node of the
+    // scene knows of it. Not drawn during a transition.
+    void set_overlay(std::vector<OverlayQuad> quads) { overlay_ = std::move(quads); }
     const RenderStats& last_frame() const { return stats_; }
     // Particles drawn smaller than this many pixels across are drawn without their spin:
     // a software rasteriser blits an upright quad many times faster than two turned
@@ -91,6 +102,7 @@ class SceneRenderer {
     void draw_particles(const ParticleSystem& system, const Affine& full, int opacity);
     void draw_tiles(TextureId texture, float progress);
     void fill_black(float alpha);
+    void draw_overlay();
     // A running grid node (grid_drawing.cpp): its children go to a texture of their own,
     // shown as the grid's moved mesh; false when it is drawn as a plain node.
     bool draw_grid(const GridNode& grid, const Affine& full, int opacity);
@@ -119,6 +131,7 @@ class SceneRenderer {
     RenderStats stats_;
     float upright_below_ = 0;
     std::vector<Item> items_, previous_;
+    std::vector<OverlayQuad> overlay_;
     struct GridPass {
         TextureId target;
         std::vector<Item> items;

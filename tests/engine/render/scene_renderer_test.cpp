@@ -527,3 +527,24 @@ TEST_F(SceneRendererTest, AFrameWaitsForPicturesOnTheirWayWithoutLoggingOrDrawin
 }
 
 }  // namespace
+
+TEST_F(SceneRendererTest, TheOverlayIsDrawnAboveTheSceneButNotDuringATransition) {
+    engine::SceneRenderer renderer(*env, recorder, decoder);
+    sprite(scene(), "image/a.png", 10, 1000);  // the topmost node there is
+    const Rgba ring{255, 232, 96, 255};
+    renderer.set_overlay({{{{10, 10}, {50, 10}, {50, 50}, {10, 50}}, ring}});
+    renderer.render();
+    auto colors = recorder.triangle_colors();
+    ASSERT_EQ(colors.size(), 4u) << "the sprite's two triangles and the overlay's two";
+    EXPECT_EQ(colors[0].r, 10);
+    EXPECT_EQ(colors.back(), ring) << "drawn last, above every node";
+
+    env->replace_scene(engine::Scene::create(*env), engine::TransitionKind::fade, 1.0f);
+    env.step(2);
+    ASSERT_TRUE(env->in_transition());
+    recorder.reset();
+    renderer.render();
+    colors = recorder.triangle_colors();
+    EXPECT_TRUE(std::none_of(colors.begin(), colors.end(), [&](Rgba c) { return c == ring; }))
+        << "no focus over a screen that is on its way out";
+}

@@ -1,0 +1,61 @@
+// Keyboard and gamepad play for any backend. The backend turns its keys and pad into moves
+// and presses here and draws ring() above the scene; a press becomes a touch queued on the
+// engine at the focused centre, the same input a click gives, so the game never hears of
+// keys. Targets are found afresh from the running scene (focus_targets.h); a new scene starts
+// with the focus hidden, and the first move shows it on the screen's main target.
+#pragma once
+
+#include <optional>
+
+#include "engine/core/focus_navigator.h"
+#include "engine/core/focus_targets.h"
+
+namespace engine {
+
+class Engine;
+class Scene;
+
+class FocusControl {
+  public:
+    explicit FocusControl(Engine& engine) : engine_(engine) {}
+
+    void move(FocusMove move);
+    // A pad's direction: moves now, and again while it is held (see tick).
+    void hold(FocusMove move);
+    void release(FocusMove move);
+    void tick(double seconds);
+    // Enter, Space or the pad's A went down / came up: a touch begins and ends at the focused
+    // centre. While the focus is hidden a press only shows it.
+    void press();
+    void release_press();
+    // The mouse or a finger was used: the focus hides, and a press in progress is cancelled.
+    void pointer_used();
+    // Once a frame, after the engine's step and before drawing.
+    void update();
+
+    struct Ring {
+        Rect area;  // design space
+        float corner_radius;
+    };
+    std::optional<Ring> ring() const;
+    const FocusNavigator& navigator() const { return nav_; }
+
+    static constexpr double repeat_delay = 0.4;
+    static constexpr double repeat_interval = 0.12;
+
+  private:
+    void refresh();
+    void reveal();
+
+    Engine& engine_;
+    FocusNavigator nav_;
+    FoundTargets found_;
+    const Scene* scene_ = nullptr;
+    std::optional<int> touch_;
+    Vec2 touch_at_;
+    int next_touch_id_ = -1;  // below the ids of real touches, which count up from 1
+    std::optional<FocusMove> held_;
+    double held_for_ = 0, next_repeat_ = 0;
+};
+
+}  // namespace engine

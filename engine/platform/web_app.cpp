@@ -17,7 +17,9 @@
 #include "engine/io/file_system.h"
 #include "engine/io/key_value_store.h"
 #include "engine/platform/application.h"
+#include "engine/platform/focus_control.h"
 #include "engine/platform/web_host_bridge.h"
+#include "engine/render/focus_ring.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/stb_image_decoder.h"
 #include "engine/render/webgl_renderer.h"
@@ -57,6 +59,7 @@ class WebApp {
             [this](std::string_view name) { return asset_path(name, nullptr); });
         config.host = options.host ? std::move(options.host) : std::make_unique<WebHostBridge>();
         engine_ = std::make_unique<Engine>(std::move(config));
+        focus_ = std::make_unique<FocusControl>(*engine_);
         if (options.on_engine)
             options.on_engine(*engine_);
         engine_->on_window_view([this](WindowView&) { open_display(); });
@@ -124,6 +127,7 @@ class WebApp {
         TouchPhase p = TouchPhase::cancelled;
         switch (phase) {
             case 0:
+                focus_->pointer_used();
                 p = TouchPhase::began;
                 ++touch_id_;
                 break;
@@ -140,6 +144,18 @@ class WebApp {
     }
 
     void key(int code, bool pressed) { engine_->queue_input(KeyEvent{code, pressed}); }
+
+    // The page's arrow, W A S D, Enter and Space keys and mouse moves (web_runtime.js).
+    void focus(int action, bool pressed) {
+        if (action >= 0 && action <= 3) {
+            if (pressed)
+                focus_->move(FocusMove(action));
+        } else if (action == 4) {
+            pressed ? focus_->press() : focus_->release_press();
+        } else if (action == 5) {
+            focus_->pointer_used();
+        }
+    }
 
     void visibility(bool visible) {
         if (!launched_ || visible == !background_)
@@ -331,6 +347,10 @@ class WebApp {
     }
 
     void draw(double started_ms) {
+        focus_->update();
+        const auto ring = focus_->ring();
+        scene_->set_overlay(ring ? focus_ring_quads(ring->area, ring->corner_radius)
+                                 : std::vector<OverlayQuad>{});
         scene_->render();
         renderer_->present();
         const std::string screen = screen_name();
@@ -347,6 +367,7 @@ class WebApp {
 
     Application& app_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<FocusControl> focus_;
     StbImageDecoder decoder_;
     std::unique_ptr<WebGLRenderer> renderer_;
     std::unique_ptr<SceneRenderer> scene_;
@@ -382,6 +403,10 @@ EMSCRIPTEN_KEEPALIVE void orbelune_web_touch(void* app, int phase, float x, floa
 
 EMSCRIPTEN_KEEPALIVE void orbelune_web_key(void* app, int code, int pressed) {
     static_cast<engine::WebApp*>(app)->key(code, pressed != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void orbelune_web_focus(void* app, int action, int pressed) {
+    static_cast<engine::WebApp*>(app)->focus(action, pressed != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void orbelune_web_visibility(void* app, int visible) {

@@ -232,6 +232,13 @@ var OrbeluneRuntime = (function () {
 
   // ---------------------------------------------------------------- input and lifecycle
   var BACK = 6;
+  // Keys by where they sit (W A S D on any layout) to the focus's actions: the four moves in
+  // the engine's order, then the press; 5 says the mouse was moved.
+  var FOCUS_KEYS = {
+    ArrowUp: 0, KeyW: 0, ArrowDown: 1, KeyS: 1, ArrowLeft: 2, KeyA: 2, ArrowRight: 3, KeyD: 3,
+    Enter: 4, NumpadEnter: 4, Space: 4,
+  };
+  var POINTER_MOVED = 5;
   var active = null;  // the one pointer the game follows
   var lastHistoryBack = -Infinity;
   var listeners = [];
@@ -261,7 +268,10 @@ var OrbeluneRuntime = (function () {
       e.preventDefault();
       touch(0, e);
     });
-    listen(c, 'pointermove', function (e) { if (e.pointerId === active) touch(1, e); });
+    listen(c, 'pointermove', function (e) {
+      if (e.pointerId === active) touch(1, e);
+      else if (active === null && e.pointerType === 'mouse') _orbelune_web_focus(rt.app, POINTER_MOVED, 1);
+    });
     listen(c, 'pointerup', function (e) {
       if (e.pointerId !== active) return;
       active = null;
@@ -275,6 +285,14 @@ var OrbeluneRuntime = (function () {
     listen(c, 'contextmenu', function (e) { e.preventDefault(); });
     var key = function (pressed) {
       return function (e) {
+        if (e.ctrlKey || e.altKey || e.metaKey) return;  // the browser's own shortcuts
+        var action = FOCUS_KEYS[e.code];
+        if (action !== undefined) {
+          e.preventDefault();
+          // Held arrows move again at the system's rate; a held Enter presses once.
+          if (action < 4 || !e.repeat) _orbelune_web_focus(rt.app, action, pressed);
+          return;
+        }
         if (e.key !== 'Escape' && e.key !== 'Backspace') return;
         e.preventDefault();
         if (!e.repeat) _orbelune_web_key(rt.app, BACK, pressed);

@@ -1,5 +1,6 @@
-// A particle emitter from a definition file. The game may override life, emission duration,
-// opacity and scale. It keeps its own random numbers, so drawing never changes the game.
+// Particle emitters from a definition file: its own and those of its layers. The game may
+// override life, emission duration, opacity and scale. It keeps its own random numbers, so
+// drawing never changes the game.
 #pragma once
 
 #include <memory>
@@ -22,6 +23,13 @@ struct Particle {
     float spin = 0, end_spin = 0;
 };
 
+// One emitter of the definition (its own or one of its layers) with its live particles.
+struct ParticleLayer {
+    const ParticleDefinition* def = nullptr;
+    std::vector<Particle> particles;
+    float emit_debt = 0;
+};
+
 class ParticleSystem : public Node {
   public:
     ParticleSystem(Engine& engine, std::string_view definition);
@@ -40,24 +48,28 @@ class ParticleSystem : public Node {
     void set_auto_remove_on_finish(bool on) { auto_remove_ = on; }
     bool finished() const;
     double elapsed() const { return elapsed_; }
-    const std::vector<Particle>& particles() const { return particles_; }
+    // The particles of the definition's own emitter.
+    const std::vector<Particle>& particles() const;
+    // Every emitter, the definition's own first; empty when it could not be loaded.
+    const std::vector<ParticleLayer>& layers() const { return layers_; }
+    // The life the particles of `layer` are given: the system's, in proportion for a layer.
+    float layer_life(const ParticleLayer& layer) const;
 
   protected:
     void on_enter() override;
 
   private:
     void update(float dt);
-    void simulate(float dt);
+    void simulate(ParticleLayer& layer, float dt);
 
     const ParticleDefinition* def_ = nullptr;
     float life_ = 1;
     float duration_ = -1;
     bool auto_remove_ = false;
     double elapsed_ = 0;
-    float emit_debt_ = 0;
     bool scheduled_ = false;
     Random random_;
-    std::vector<Particle> particles_;
+    std::vector<ParticleLayer> layers_;
 };
 
 }  // namespace engine

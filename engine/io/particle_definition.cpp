@@ -15,9 +15,14 @@ namespace engine {
 
 namespace {
 
-std::optional<ParticleDefinition> fail(std::string* error, std::string reason) {
+bool refuse(std::string* error, std::string reason) {
     if (error)
         *error = std::move(reason);
+    return false;
+}
+
+std::optional<ParticleDefinition> fail(std::string* error, std::string reason) {
+    refuse(error, std::move(reason));
     return std::nullopt;
 }
 
@@ -41,20 +46,33 @@ int line_of(std::string_view xml, ptrdiff_t offset) {
     return 1 + int(std::count(xml.begin(), xml.begin() + offset, '\n'));
 }
 
-}  // namespace
+// One emitter's <dict>; `layer` is 0 for the file's own, 1.. for the entries of "layers".
+std::optional<ParticleDefinition> parse_emitter(pugi::xml_node dict, std::string* error,
+                                                size_t layer);
 
-std::optional<ParticleDefinition> parse_particle_definition(std::string_view xml,
-                                                            std::string* error) {
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
-    if (!parsed) {
-        return fail(error, "line " + std::to_string(line_of(xml, parsed.offset)) +
-                               ": malformed XML: " + parsed.description());
+// The entries of a "layers" array, appended to `def`; false with the reason in `error`.
+bool parse_layers(pugi::xml_node array, std::string* error, ParticleDefinition* def) {
+    size_t index = 0;
+    for (pugi::xml_node entry = array.first_child(); entry; entry = entry.next_sibling()) {
+        if (entry.type() != pugi::node_element)
+            continue;
+        ++index;
+        if (std::strcmp(entry.name(), "dict") != 0)
+            return refuse(error, "layer " + std::to_string(index) + " is a <" + entry.name() +
+                                     ">, not a <dict>");
+        if (index > max_particle_layers)
+            return refuse(error, "more than " + std::to_string(max_particle_layers) + " layers");
+        std::string why;
+        auto layer = parse_emitter(entry, &why, index);
+        if (!layer)
+            return refuse(error, "layer " + std::to_string(index) + ": " + why);
+        def->layers.push_back(std::move(*layer));
     }
-    const pugi::xml_node dict = document.child("plist").child("dict");
-    if (!dict)
-        return fail(error, "no <plist><dict> at the top");
+    return true;
+}
 
+std::optional<ParticleDefinition> parse_emitter(pugi::xml_node dict, std::string* error,
+                                                size_t layer) {
     ParticleDefinition def;
     bool has_emission_rate = false;
     std::string texture;
@@ -163,6 +181,15 @@ std::optional<ParticleDefinition> parse_particle_definition(std::string_view xml
             texture = value.child_value();
             continue;
         }
+        if (key == "layers") {
+            if (kind != "array")
+                return wrong();
+            if (layer > 0)
+                return fail(error, "layers inside a layer");
+            if (!parse_layers(value, error, &def))
+                return std::nullopt;
+            continue;
+        }
         if (key == "additive") {
             if (kind != "true" && kind != "false")
                 return wrong();
@@ -188,6 +215,22 @@ std::optional<ParticleDefinition> parse_particle_definition(std::string_view xml
     if (!has_emission_rate)
         def.emission_rate = float(def.max_particles) / def.life;
     return def;
+}
+
+}  // namespace
+
+std::optional<ParticleDefinition> parse_particle_definition(std::string_view xml,
+                                                            std::string* error) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
+    if (!parsed) {
+        return fail(error, "line " + std::to_string(line_of(xml, parsed.offset)) +
+                               ": malformed XML: " + parsed.description());
+    }
+    const pugi::xml_node dict = document.child("plist").child("dict");
+    if (!dict)
+        return fail(error, "no <plist><dict> at the top");
+    return parse_emitter(dict, error, 0);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/geometry.h"
 
@@ -32,10 +33,17 @@ struct ParticleDefinition {
     ParticleColor start_color;
     ParticleColor end_color{1, 1, 1, 0};
     bool additive = false;
+    // More emitters, drawn over this one in order (a blast's sparks and smoke over its
+    // core), each with its own texture, blend and motion. They take the system's emission
+    // duration as it is, and its life in proportion to their own life against this one's.
+    std::vector<ParticleDefinition> layers;
 };
 
+inline constexpr std::size_t max_particle_layers = 8;
+
 // Parses a property list. Unknown keys are ignored; a missing texture, a value of the
-// wrong kind or out of range, or malformed XML give nothing with the reason in `error`.
+// wrong kind or out of range, layers inside a layer or more than max_particle_layers, or
+// malformed XML give nothing with the reason in `error`.
 std::optional<ParticleDefinition> parse_particle_definition(std::string_view xml,
                                                             std::string* error);
 

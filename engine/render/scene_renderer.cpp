@@ -491,8 +491,14 @@ void SceneRenderer::draw_label(const Label& label, const Affine& full, int opaci
 }
 
 void SceneRenderer::draw_particles(const ParticleSystem& system, const Affine& full, int opacity) {
-    const ParticleDefinition* def = system.definition();
-    if (!def || system.particles().empty() || def->texture.empty())
+    for (const ParticleLayer& layer : system.layers())
+        draw_particle_layer(system, layer, full, opacity);
+}
+
+void SceneRenderer::draw_particle_layer(const ParticleSystem& system, const ParticleLayer& layer,
+                                        const Affine& full, int opacity) {
+    const ParticleDefinition* def = layer.def;
+    if (layer.particles.empty() || def->texture.empty())
         return;
     const TextureInfo* texture = textures_.get(def->texture);
     if (!texture)
@@ -502,7 +508,7 @@ void SceneRenderer::draw_particles(const ParticleSystem& system, const Affine& f
     constexpr float to_radians = std::numbers::pi_v<float> / 180;
     // How many target pixels one unit of the system's space covers (the larger axis).
     const float pixel_scale = std::max(std::hypot(full.a, full.b), std::hypot(full.c, full.d));
-    for (const Particle& p : system.particles()) {
+    for (const Particle& p : layer.particles) {
         const float t = p.life > 0 ? clamp01(p.age / p.life) : 1;
         const float size = p.size + (p.end_size - p.size) * t;
         const ParticleColor& a = def->start_color;

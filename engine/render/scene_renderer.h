@@ -22,6 +22,7 @@ class Engine;
 class Node;
 class Label;
 class ParticleSystem;
+struct ParticleLayer;
 class GridNode;
 class GridTargets;
 
@@ -100,6 +101,8 @@ class SceneRenderer {
                       float fraction_from, float fraction_to);
     void draw_label(const Label& label, const Affine& full, int opacity);
     void draw_particles(const ParticleSystem& system, const Affine& full, int opacity);
+    void draw_particle_layer(const ParticleSystem& system, const ParticleLayer& layer,
+                             const Affine& full, int opacity);
     void draw_tiles(TextureId texture, float progress);
     void fill_black(float alpha);
     void draw_overlay();

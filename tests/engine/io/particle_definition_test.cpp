@@ -14,6 +14,13 @@ std::string plist(const std::string& body) {
 
 const std::string texture = "<key>texture</key><string>dot.png</string>\n";
 
+std::string nine_layers() {
+    std::string out;
+    for (int i = 0; i < 9; ++i)
+        out += "<dict>" + texture + "</dict>";
+    return out;
+}
+
 TEST(ParticleDefinition, ReadsTheFixtureAndFillsDefaults) {
     const auto xml = FileSystem(std::filesystem::path(ORBELUNE_FIXTURES) / "io" / "assets")
                          .read_file("image/spark.plist", nullptr);
@@ -60,6 +67,27 @@ TEST(ParticleDefinition, AcceptsEitherNumberKindAndClampsColours) {
     EXPECT_FALSE(def->additive);
 }
 
+TEST(ParticleDefinition, ReadsLayersInOrderEachWithItsOwnKeys) {
+    std::string error;
+    const auto def = parse_particle_definition(
+        plist(texture + "<key>life</key><real>2</real>\n<key>layers</key><array>\n"
+                        "<dict><key>texture</key><string>smoke.png</string>"
+                        "<key>life</key><real>1</real><key>additive</key><true/></dict>\n"
+                        "<dict><key>texture</key><string>spark.png</string></dict>\n"
+                        "</array>\n"),
+        &error);
+    ASSERT_TRUE(def) << error;
+    EXPECT_EQ(def->texture, "dot.png");
+    EXPECT_FLOAT_EQ(def->life, 2);
+    ASSERT_EQ(def->layers.size(), 2u);
+    EXPECT_EQ(def->layers[0].texture, "smoke.png");
+    EXPECT_FLOAT_EQ(def->layers[0].life, 1);
+    EXPECT_TRUE(def->layers[0].additive);
+    EXPECT_EQ(def->layers[1].texture, "spark.png");
+    EXPECT_FLOAT_EQ(def->layers[1].life, 1) << "the default, not the base's";
+    EXPECT_TRUE(def->layers[1].layers.empty());
+}
+
 TEST(ParticleDefinition, RefusesBrokenFilesWithAReason) {
     const struct {
         std::string xml;
@@ -97,6 +125,19 @@ TEST(ParticleDefinition, RefusesBrokenFilesWithAReason) {
          "key 'additive' has a bad <string> value"},
         {plist(texture + "<key>speed</key><real>1</real><key>speed</key><real>2</real>\n"),
          "key 'speed' appears twice"},
+        {plist(texture + "<key>layers</key><dict></dict>\n"),
+         "key 'layers' has a bad <dict> value"},
+        {plist(texture + "<key>layers</key><array><real>1</real></array>\n"),
+         "layer 1 is a <real>, not a <dict>"},
+        {plist(texture + "<key>layers</key><array><dict>" + texture +
+               "</dict><dict><key>life</key><real>0</real>" + texture + "</dict></array>\n"),
+         "layer 2: key 'life' has a bad <real> value"},
+        {plist(texture + "<key>layers</key><array><dict></dict></array>\n"), "layer 1: no texture"},
+        {plist(texture + "<key>layers</key><array><dict>" + texture +
+               "<key>layers</key><array></array></dict></array>\n"),
+         "layer 1: layers inside a layer"},
+        {plist(texture + "<key>layers</key><array>" + nine_layers() + "</array>\n"),
+         "more than 8 layers"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);

@@ -305,6 +305,37 @@ TEST_F(SceneRendererTest, ParticlesFadeBetweenTheirColoursAndBlendAdditively) {
     EXPECT_TRUE(some_faded) << "older particles have faded";
 }
 
+// A layered definition: each layer with its own picture and blend, drawn over the one
+// before, its life following the system's in proportion, and the system finished only once
+// its longest-lived layer is.
+TEST_F(SceneRendererTest, ParticleLayersDrawOverTheirBaseAndFollowItsLife) {
+    engine::SceneRenderer renderer(*env, recorder, decoder);
+    auto* system = scene()->add(engine::ParticleSystem::create(*env, "image/layered.plist"));
+    ASSERT_EQ(system->layers().size(), 2u);
+    system->set_life(2);  // the base's own is 1: the layer's 0.5 becomes 1
+    system->set_duration(0.1f);
+    EXPECT_FLOAT_EQ(system->layer_life(system->layers()[1]), 1);
+    env.step(6);
+    ASSERT_EQ(system->layers()[0].particles.size(), 3u);
+    ASSERT_EQ(system->layers()[1].particles.size(), 2u);
+    for (const engine::Particle& p : system->layers()[1].particles)
+        EXPECT_FLOAT_EQ(p.life, 1);
+    renderer.render();
+    ASSERT_EQ(recorder.calls.size(), 2u);
+    EXPECT_EQ(recorder.calls[0].blend, engine::BlendMode::alpha) << "the base first";
+    EXPECT_EQ(recorder.calls[0].vertices.size(), 3u * 4);
+    EXPECT_EQ(recorder.calls[1].blend, engine::BlendMode::additive) << "then its layer";
+    const auto& layer_quads = recorder.calls[1].vertices;
+    const Box spark = bounds({layer_quads.begin(), layer_quads.begin() + 4});
+    EXPECT_NEAR(spark.right - spark.left, 8, 1e-3) << "the layer's own size";
+
+    env.step(60);  // 1.1 s: the layer's particles, born by 0.1 s with a life of 1 s, are gone
+    EXPECT_TRUE(system->layers()[1].particles.empty());
+    EXPECT_FALSE(system->finished()) << "the base's live 2 s";
+    env.step(60);
+    EXPECT_TRUE(system->finished());
+}
+
 TEST_F(SceneRendererTest, FadeTransitionGoesThroughBlack) {
     engine::SceneRenderer renderer(*env, recorder, decoder);
     sprite(scene(), "image/a.png", 10);

@@ -54,7 +54,6 @@ void BoardScene::build_background() {
 
 void BoardScene::build_progress_bar() {
     auto frame = engine::Sprite::create(engine(), "image/progress bar2.png");
-    frame->set_anchor(settings_.progress_frame_anchor);
     frame->set_position(240, 780);
     engine::Sprite* holder = add(std::move(frame), 10);
     auto bar = engine::ProgressBar::create(engine(), "image/progress bar fill.png");
@@ -203,7 +202,12 @@ engine::Label* BoardScene::add_number(engine::Node& parent, const char* font, in
     return parent.add(std::move(label), z_order);
 }
 
+// The number's pill goes with it, since modes that share a panel write the number at
+// different heights; added first, so drawn beneath the number.
 engine::Label* BoardScene::add_level_number(engine::Node& panel, Vec2 at) {
+    auto pill = engine::Sprite::create(engine(), "image1/level_pill.png");
+    pill->set_position(at);
+    panel.add(std::move(pill), 5001);
     engine::Label* label =
         add_number(panel, "fonts/font.fnt", HelloWorld::current_level + 1, at, 0.9f, 5001);
     label->set_color({255, 255, 255});

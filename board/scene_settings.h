@@ -33,7 +33,6 @@ struct SceneSettings {
 
     // The scene build.
     const char* background = "image/bg2.jpg";
-    engine::Vec2 progress_frame_anchor{0.5f, 0.5f};
     MovesDisplay moves_display = MovesDisplay::shown;
 
     // The start panel.

@@ -6,7 +6,6 @@ orbelune::SceneSettings mode_settings() {
     orbelune::SceneSettings s =
         orbelune::FruitScene::fruit_scene_settings(orbelune::Mode::gameplay11);
     s.background = "image/bg1.jpg";
-    s.progress_frame_anchor = {0, 0};
     s.moves_display = orbelune::MovesDisplay::none;
     s.start_offset = {0, -800};
     s.fail_level_number_at = {300, 570};

@@ -13,6 +13,7 @@ constexpr int first_bomb_kind = 9;
 constexpr int last_bomb_kind = 11;
 constexpr engine::Color3 blue{0, 0, 255};
 constexpr engine::Vec2 bomb_count_at{240, 250};
+constexpr int explosion_z_order = 100;
 
 orbelune::SceneSettings bomb_settings() {
     orbelune::SceneSettings s;
@@ -190,7 +191,8 @@ void gameplay7::show_fail_panel() {
         explosion->set_life(1);
         explosion->set_scale(2.0f);
         explosion->set_auto_remove_on_finish(true);
-        add(std::move(explosion));
+        // Over the pieces, which would hide its core, and under the fail panel.
+        add(std::move(explosion), explosion_z_order);
     }
     if (fail_panel) {
         bind_button(*fail_panel, settings().fail_button, &BoardScene::pageCahnge);

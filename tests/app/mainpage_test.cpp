@@ -9,6 +9,7 @@
 
 #include "board/board_stage.h"
 #include "engine/core/button.h"
+#include "engine/io/layout_loader.h"
 
 namespace {
 
@@ -95,16 +96,27 @@ TEST_F(Menu, FirstStartPlaysTheMusicAndBindsTheLayout) {
     EXPECT_GT(privacy->content_size().width, 0) << "the picture was found";
 }
 
-TEST_F(Menu, TitlePiecesOvershootThenSettleAndDecorationsDriftBackAndForth) {
+// The loading screen shows the title where the menu's elastic moves take its pieces, and
+// the menu starts them there: the title stands still from the first frame to the menu.
+TEST_F(Menu, TheTitleStaysWhereTheLoadingScreenShowedItAndDecorationsDriftBackAndForth) {
+    struct Piece {
+        const char* name;
+        const char* on_loading_screen;
+        Vec2 at;
+    };
+    const Piece pieces[] = {{"orbe", "logo_orbe", {243, 670}},
+                            {"splash", "logo_splash", {204, 573}},
+                            {"lune", "logo_lune", {315, 493}}};
+    auto loading = engine::load_layout(stage().engine(), "loading.csb");
+    ASSERT_NE(loading, nullptr);
+    for (const Piece& p : pieces) {
+        const engine::Node* shown = loading->get_child_by_name(p.on_loading_screen);
+        ASSERT_NE(shown, nullptr) << p.on_loading_screen;
+        EXPECT_EQ(shown->position(), p.at) << p.on_loading_screen;
+    }
     // The menu was built on the last loading frame: start again from a fresh one.
     stage().engine().replace_scene(mainpage::createScene(stage().engine()));
     stage().step();
-    struct Piece {
-        const char* name;
-        Vec2 to;
-        float furthest_past = 0;  // how far the piece went beyond its end point
-    };
-    Piece pieces[] = {{"orbe", {243, 670}}, {"splash", {204, 573}}, {"lune", {315, 493}}};
     // 15 s out, 15 s back, for ever.
     struct Drift {
         const char* name;
@@ -114,24 +126,12 @@ TEST_F(Menu, TitlePiecesOvershootThenSettleAndDecorationsDriftBackAndForth) {
     std::vector<float> start;
     for (const Drift& d : drifts)
         start.push_back(node(d.name).position().x);
-    std::vector<Vec2> from;
-    for (Piece& p : pieces)
-        from.push_back(node(p.name).position());
     for (int frame = 0; frame < 95; ++frame) {
-        stage().step();
-        for (size_t i = 0; i < std::size(pieces); ++i) {
-            const Vec2 dir = pieces[i].to - from[i];
-            const Vec2 now = node(pieces[i].name).position() - pieces[i].to;
-            // Projection on the direction of travel: positive once past the end point.
-            const float length = std::hypot(dir.x, dir.y);
-            const float past = (now.x * dir.x + now.y * dir.y) / length;
-            pieces[i].furthest_past = std::max(pieces[i].furthest_past, past);
+        for (const Piece& p : pieces) {
+            EXPECT_NEAR(node(p.name).position().x, p.at.x, 1e-3) << p.name << " frame " << frame;
+            EXPECT_NEAR(node(p.name).position().y, p.at.y, 1e-3) << p.name << " frame " << frame;
         }
-    }
-    for (const Piece& p : pieces) {
-        EXPECT_GT(p.furthest_past, 5.0f) << p.name << " overshoots (elastic)";
-        EXPECT_NEAR(node(p.name).position().x, p.to.x, 1e-2) << p.name;
-        EXPECT_NEAR(node(p.name).position().y, p.to.y, 1e-2) << p.name;
+        stage().step();
     }
 
     stage().step(15 * 60 - 96);

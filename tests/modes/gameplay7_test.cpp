@@ -269,6 +269,8 @@ TEST_F(BombLevel, LastMoveWithBombsMissingExplodesAndTheFailPanelComesASecondLat
     EXPECT_FLOAT_EQ(explosion->duration(), 2);
     EXPECT_FLOAT_EQ(explosion->life(), 1);
     EXPECT_FLOAT_EQ(explosion->scale(), 2);
+    EXPECT_GT(explosion->z_order(), 2) << "drawn over the pieces";
+    EXPECT_LT(explosion->z_order(), g().fail_panel->z_order()) << "and under the panel";
     EXPECT_EQ(s.effects("levelfail.ogg"), 0);
     EXPECT_EQ(s.stage->host().count("fullPageAd"), 1);
     const auto missing = labels(*g().fail_panel, "2");

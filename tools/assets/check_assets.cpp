@@ -170,21 +170,25 @@ void check_fonts(const fs::path& root, Report& r) {
     }
 }
 
-// Each particle definition names a texture that exists.
+// Each particle definition, and each of its layers, names a texture that exists.
 void check_particles(const fs::path& root, Report& r) {
     for (const char* name : {"image/esshu.plist", "image/particle_texture.plist"}) {
         const std::string text = read(root / name);
         const std::string key = "<key>texture</key>";
-        const auto k = text.find(key);
-        const auto open = text.find("<string>", k);
-        const auto close = text.find("</string>", open);
-        if (k == std::string::npos || open == std::string::npos || close == std::string::npos) {
-            r.fail(std::string(name) + " has no texture");
-            continue;
+        int textures = 0;
+        for (auto k = text.find(key); k != std::string::npos; k = text.find(key, k + 1)) {
+            const auto open = text.find("<string>", k);
+            const auto close = text.find("</string>", open);
+            if (open == std::string::npos || close == std::string::npos)
+                break;
+            ++textures;
+            const std::string texture = text.substr(open + 8, close - open - 8);
+            if (!fs::is_regular_file(root / texture)) {
+                r.fail(std::string(name) + " names missing texture " + texture);
+            }
         }
-        const std::string texture = text.substr(open + 8, close - open - 8);
-        if (!fs::is_regular_file(root / texture)) {
-            r.fail(std::string(name) + " names missing texture " + texture);
+        if (textures == 0) {
+            r.fail(std::string(name) + " has no texture");
         }
     }
 }

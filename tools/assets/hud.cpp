@@ -164,18 +164,33 @@ void make_clock(Kit& kit) {
     const int w = 200;
     const int h = 24;
     {
+        // The fill grows as the time runs out, so its far end is the warning: from green
+        // through yellow to red, striped over the last fifth.
         Picture p(w, h);
         cairo_t* cr = p.cr();
         cairo_new_path(cr);
         rounded_rect(cr, 3, 3, w - 6, h - 6, (h - 6) / 2.0);
         cairo_pattern_t* g = cairo_pattern_create_linear(3, 0, w - 3, 0);
-        add_stop(g, 0, hex(0x6ee0ff));
-        add_stop(g, 0.6, hex(0x4f8cff));
-        add_stop(g, 1, hex(0xb06bff));
+        add_stop(g, 0, hex(0x22c85a));
+        add_stop(g, 0.3, hex(0x9ee23a));
+        add_stop(g, 0.55, hex(0xffd21e));
+        add_stop(g, 0.78, hex(0xff8a14));
+        add_stop(g, 1, hex(0xff2a3c));
         cairo_set_source(cr, g);
         cairo_fill_preserve(cr);
         cairo_pattern_destroy(g);
         cairo_clip(cr);
+        const double stripes_from = 3 + (w - 6) * 0.8;
+        for (double x = stripes_from; x < w; x += 12) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, x, h);
+            cairo_line_to(cr, x + 6, h);
+            cairo_line_to(cr, x + 6 + h, 0);
+            cairo_line_to(cr, x + h, 0);
+            cairo_close_path(cr);
+            cairo_set_source_rgba(cr, 0.35, 0, 0.05, 0.35);
+            cairo_fill(cr);
+        }
         cairo_pattern_t* shine = cairo_pattern_create_linear(0, 3, 0, h - 3);
         cairo_pattern_add_color_stop_rgba(shine, 0, 1, 1, 1, 0.45);
         cairo_pattern_add_color_stop_rgba(shine, 0.5, 1, 1, 1, 0);
@@ -183,17 +198,34 @@ void make_clock(Kit& kit) {
         cairo_set_source(cr, shine);
         cairo_paint(cr);
         cairo_pattern_destroy(shine);
+        cairo_reset_clip(cr);
+        cairo_new_path(cr);
+        rounded_rect(cr, 3.5, 3.5, w - 7, h - 7, (h - 7) / 2.0);
+        cairo_set_line_width(cr, 1.5);
+        cairo_set_source_rgba(cr, 0.1, 0.12, 0.3, 0.55);
+        cairo_stroke(cr);
         kit.out.png("image/timer2.png", p);
     }
     {
         Picture p(w, h);
         cairo_t* cr = p.cr();
+        // A light edge keeps the rim apart from dark backgrounds (the night sky).
+        cairo_new_path(cr);
+        rounded_rect(cr, 0.75, 0.75, w - 1.5, h - 1.5, (h - 1.5) / 2.0);
+        cairo_set_line_width(cr, 1.5);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
+        cairo_stroke(cr);
+        // The rim turns red over the last fifth: the stretch where the time is nearly out.
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_new_path(cr);
         rounded_rect(cr, 1, 1, w - 2, h - 2, (h - 2) / 2.0);
         rounded_rect(cr, 4, 4, w - 8, h - 8, (h - 8) / 2.0);
-        set_rgb(cr, hex(0x24306a));
+        cairo_pattern_t* rim = cairo_pattern_create_linear(0, 0, w, 0);
+        add_stop(rim, 0.78, hex(0x24306a));
+        add_stop(rim, 0.8, hex(0xd81e32));
+        cairo_set_source(cr, rim);
         cairo_fill(cr);
+        cairo_pattern_destroy(rim);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         cairo_new_path(cr);
         rounded_rect(cr, 8, 5, w - 16, 4, 2);
@@ -263,19 +295,24 @@ void make_tick(Kit& kit) {
 }
 
 void make_balloon(Kit& kit) {
-    // The fruit icon: a balloon whose middle (3/4 of its height) carries the count.
-    Picture p(110, 160);
+    // The fruit icon: a balloon whose middle (3/4 of its height) carries the count. The
+    // game stands the picture's bottom at y 500; the lowest 64 px are empty, so the short
+    // string ends above the clock bar that one mode puts at y 530 to 556.
+    const double h = 200;
+    const double body_cy = 60;
+    const double count_y = h / 4;  // from the top
+    Picture p(110, static_cast<int>(h));
     cairo_t* cr = p.cr();
     cairo_new_path(cr);
-    cairo_move_to(cr, 55, 108);
-    cairo_curve_to(cr, 45, 125, 65, 140, 55, 160);
+    cairo_move_to(cr, 55, body_cy + 52);
+    cairo_curve_to(cr, 47, body_cy + 62, 63, body_cy + 70, 55, h - 64);
     cairo_set_line_width(cr, 2.5);
     set_rgb(cr, hex(0x5a3a6a));
     cairo_stroke(cr);
     cairo_new_path(cr);
-    cairo_move_to(cr, 49, 111);
-    cairo_line_to(cr, 61, 111);
-    cairo_line_to(cr, 55, 103);
+    cairo_move_to(cr, 49, body_cy + 55);
+    cairo_line_to(cr, 61, body_cy + 55);
+    cairo_line_to(cr, 55, body_cy + 47);
     cairo_close_path(cr);
     set_rgb(cr, hex(0xc0102e));
     cairo_fill(cr);
@@ -283,18 +320,18 @@ void make_balloon(Kit& kit) {
         cr,
         [&] {
             cairo_save(cr);
-            cairo_translate(cr, 55, 56);
+            cairo_translate(cr, 55, body_cy);
             cairo_scale(cr, 48, 52);
             cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
             cairo_restore(cr);
         },
-        4, 108, Gloss{hex(0xff9ab0), hex(0xe0264a), hex(0x6e0a1c), 3.0, 0.6});
-    // The count is written on a light disc at 3/4 of the height (y 40 from the top).
+        body_cy - 52, body_cy + 52, Gloss{hex(0xff9ab0), hex(0xe0264a), hex(0x6e0a1c), 3.0, 0.6});
+    // The count is written on a light disc at 3/4 of the height.
     cairo_new_path(cr);
-    cairo_arc(cr, 55, 40, 22, 0, 2 * pi);
+    cairo_arc(cr, 55, count_y, 22, 0, 2 * pi);
     cairo_set_source_rgba(cr, 0.35, 0.02, 0.1, 0.35);
     cairo_fill(cr);
-    draw_fruit(cr, 55, 80, 26);
+    draw_fruit(cr, 55, count_y + 40, 26);
     kit.out.png("image/balloon1.png", p);
 }
 

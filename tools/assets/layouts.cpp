@@ -70,12 +70,23 @@ void icon_panel(Kit& kit, const std::string& layout, const std::string& picture,
     save(kit, layout, root);
 }
 
+// The points the main menu moves its title pieces to.
+struct TitlePiece {
+    const char* name;
+    const char* picture;
+    Vec at;
+};
+const TitlePiece title_pieces[] = {{"orbe", "image1/title_orbe.png", {243, 670}},
+                                   {"splash", "image1/title_splash.png", {204, 573}},
+                                   {"lune", "image1/title_lune.png", {315, 493}}};
+
 void loading(Kit& kit) {
     Json root = node("loading", {0, 0}, {480, 800});
     add_child(root, sprite("background", "image1/menu.jpg", {0, 0}, {0, 0}));
-    add_child(root, sprite("logo_orbe", "image1/title_orbe.png", {243, 600}));
-    add_child(root, sprite("logo_splash", "image1/title_splash.png", {204, 503}));
-    add_child(root, sprite("logo_lune", "image1/title_lune.png", {315, 423}));
+    // The title stands where the main menu's title pieces come to rest, and the menu starts
+    // them there, so the title stays put when the menu takes over.
+    for (const TitlePiece& piece : title_pieces)
+        add_child(root, sprite(std::string("logo_") + piece.name, piece.picture, piece.at));
     add_child(root, sprite("bar_frame", "image1/loading_frame.png", {240, 200}));
     Json bar = loading_bar("LoadingBar_1", "image1/loading_fill.png", {240, 220});
     add_child(root, with_z(bar, 1));
@@ -89,13 +100,12 @@ void main_menu(Kit& kit) {
     add_child(root, sprite("Image_9", "image1/cloud1.png", {-60, 735}));
     add_child(root, sprite("Image_4", "image1/birds.png", {-90, 615}));
     add_child(root, sprite("Image_3", "image1/cloud2.png", {565, 420}));
-    // Title pieces wait off-screen; the menu brings them in with an elastic ease.
-    Json orbe = sprite("orbe", "image1/title_orbe.png", {243, 1000});
-    add_child(root, with_z(orbe, 2));
-    Json splash = sprite("splash", "image1/title_splash.png", {-260, 573});
-    add_child(root, with_z(splash, 2));
-    Json lune = sprite("lune", "image1/title_lune.png", {760, 493});
-    add_child(root, with_z(lune, 2));
+    // The title pieces start where the menu's elastic moves take them: the loading screen
+    // showed the title there already.
+    for (const TitlePiece& piece : title_pieces) {
+        Json title = sprite(piece.name, piece.picture, piece.at);
+        add_child(root, with_z(title, 2));
+    }
 
     Json hill = sprite("Image_2", "image1/menu_hill.png", {0, 0}, {0, 0});
     with_z(hill, 1);
@@ -138,9 +148,11 @@ void level_select(Kit& kit) {
         const auto slots = level_slots(static_cast<int>(page.buttons.size()));
         for (std::size_t k = 0; k < page.buttons.size(); ++k) {
             const LevelButton& b = page.buttons[k];
+            // "100" at the size of the others would touch the button's edges.
+            const std::string title = std::to_string(b.level);
             add_child(picture, titled_button(b.name, "image1/level.png", "image1/level_p.png",
-                                             {slots[k].x, slots[k].y}, std::to_string(b.level),
-                                             "fonts/font.fnt", 44));
+                                             {slots[k].x, slots[k].y}, title, "fonts/font.fnt",
+                                             title.size() > 2 ? 36 : 44));
         }
         add_child(scroll, picture);
     }

@@ -58,11 +58,8 @@ Card::Card(const Kit& kit, const std::string& title, Rgb ribbon)
     draw_text(c, kit.face, title, card_w / 2, ry + rh / 2, s);
 }
 
-void Card::level_row(double y, bool with_plate) {
-    caption("Level", 248, y, 30, Align::right);
-    if (with_plate) {
-        plate(300, y, 84, 46, true);
-    }
+void Card::level_row(double y) {
+    caption("Level", 300 - level_pill_w / 2 - 8, y, 30, Align::right);
 }
 
 void Card::caption(const std::string& text, double x, double y, double size, Align align) {

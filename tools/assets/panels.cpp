@@ -99,6 +99,7 @@ void win(Kit& kit) {
 void fruit_start(Kit& kit) {
     Card c(kit, "Fruit hunt", start_ribbon);
     c.level_row(570);
+    c.star_slots(420, 450);
     c.caption("Collect", 240, 298, 26);
     c.plate(240, 250, 120, 44, false);
     fruit_icon(c, 158, 252, 44);
@@ -108,10 +109,9 @@ void fruit_start(Kit& kit) {
 
 void fruit_fail(Kit& kit) {
     Card c(kit, "Level failed", fail_ribbon);
-    // The game writes the level at y 600 or 570 depending on the mode: one tall plate holds
-    // the number at either height, with the caption between the two.
-    c.level_row(585, false);
-    c.plate(300, 585, 84, 76, true);
+    // The game writes the level at y 600 or 570 depending on the mode, each time on its own
+    // pill: the caption sits between the two.
+    c.level_row(585);
     sad_heart(c, 240, 440, 110);
     c.caption("Missing", 240, 318, 26);
     c.plate(240, 270, 120, 44, false);
@@ -131,6 +131,13 @@ void count_pill(Kit& kit) {
     Picture p(100, 46);
     draw_plate(p.cr(), 50, 23, 96, 42, false);
     kit.out.png("image1/count_pill.png", p);
+}
+
+// Under the level number on every panel; the game places it with the number.
+void level_pill(Kit& kit) {
+    Picture p(static_cast<int>(level_pill_w) + 4, static_cast<int>(level_pill_h) + 4);
+    draw_plate(p.cr(), p.width() / 2.0, p.height() / 2.0, level_pill_w, level_pill_h, true);
+    kit.out.png("image1/level_pill.png", p);
 }
 
 void ingredient_start(Kit& kit) {
@@ -168,6 +175,7 @@ void colour_fail(Kit& kit) {
 void bomb_start(Kit& kit) {
     Card c(kit, "Bomb rescue", start_ribbon);
     c.level_row(570);
+    c.star_slots(420, 450);
     c.caption("Bring down", 240, 298, 26);
     c.plate(240, 250, 120, 44, false);
     bomb_icon(c, 158, 252, 50);
@@ -189,7 +197,9 @@ void bomb_fail(Kit& kit) {
 void house_start(Kit& kit) {
     Card c(kit, "Home sweet home", start_ribbon);
     c.level_row(580);
-    draw_house(c.cr(), c.px(250), c.py(355), 100, 92);
+    c.star_slots(437, 465, 138);
+    // The drawing's box is 100 wide: its left edge at 190 centres it on the card.
+    draw_house(c.cr(), c.px(190), c.py(355), 100, 92);
     c.caption("Pop pieces to build", 240, 244, 24);
     c.caption("the dog's house", 240, 214, 24);
     c.save(kit, "image1/panel_house_start.png");
@@ -207,6 +217,7 @@ void house_fail(Kit& kit) {
 }  // namespace
 
 void make_panels(Kit& kit) {
+    level_pill(kit);
     score_start(kit);
     score_fail(kit);
     win(kit);

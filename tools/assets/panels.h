@@ -15,6 +15,10 @@ inline constexpr double card_y = 80;
 inline constexpr double card_w = 448;
 inline constexpr double card_h = 690;  // body up to y 740 plus the ribbon above it
 
+// The level number's pill: wide enough for "100" with room at both ends.
+inline constexpr double level_pill_w = 112;
+inline constexpr double level_pill_h = 46;
+
 // A rounded plate behind a number, centred on (cx, cy) in picture coordinates: dark for
 // white or gold digits, light for blue.
 void draw_plate(cairo_t* c, double cx, double cy, double w, double h, bool dark);
@@ -28,9 +32,9 @@ class Card {
     double px(double x) const { return x - card_x; }
     double py(double y) const { return card_y + card_h - y; }
 
-    // "Level" caption left of the point (300, y) where the level number goes, and a plate
-    // under that point.
-    void level_row(double y, bool with_plate = true);
+    // "Level" caption left of the point (300, y) where the game writes the level number on
+    // its own pill ("image1/level_pill.png").
+    void level_row(double y);
     // A caption (cap height centred on y).
     void caption(const std::string& text, double x, double y, double size,
                  Align align = Align::center);

@@ -106,7 +106,7 @@ std::filesystem::path find_assets(const std::filesystem::path& executable,
         return assets_variable;
     std::error_code ec;
     const std::filesystem::path dir = executable.parent_path();
-    const std::filesystem::path installed = dir / ".." / "share" / "orbelune" / "assets";
+    const std::filesystem::path installed = dir / ".." / "share" / "games" / "orbelune" / "assets";
     if (!executable.empty() && std::filesystem::is_directory(installed, ec))
         return installed.lexically_normal();
     return source_assets;

@@ -27,7 +27,8 @@ std::optional<CommandLine> parse_command_line(std::span<const std::string_view> 
 std::string usage_text();
 
 // The assets folder: $ORBELUNE_ASSETS when set; else the installed folder beside the
-// executable (../share/orbelune/assets); else the source tree's, for a build tree.
+// executable (../share/games/orbelune/assets, as Debian lays out games); else the source
+// tree's, for a build tree.
 std::filesystem::path find_assets(const std::filesystem::path& executable,
                                   const char* assets_variable,
                                   const std::filesystem::path& source_assets);

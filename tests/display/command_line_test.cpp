@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
+#include <set>
+#include <sstream>
 
 #include "support/test_engine.h"
 
@@ -62,16 +65,77 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
 
 TEST(CommandLine, AssetsFromTheVariableThenBesideTheProgramThenTheSourceTree) {
     const auto dir = testing_support::make_temp_dir("assets-lookup");
-    const auto exe = dir / "bin" / "orbelune";
+    const auto exe = dir / "games" / "orbelune";
     std::filesystem::create_directories(exe.parent_path());
     const auto source = dir / "source-assets";
     EXPECT_EQ(orbelune::find_assets(exe, "/elsewhere", source), "/elsewhere");
     EXPECT_EQ(orbelune::find_assets(exe, nullptr, source), source) << "a build tree";
     EXPECT_EQ(orbelune::find_assets(exe, "", source), source) << "an empty variable is unset";
-    std::filesystem::create_directories(dir / "share" / "orbelune" / "assets");
-    EXPECT_EQ(orbelune::find_assets(exe, nullptr, source), dir / "share" / "orbelune" / "assets")
-        << "installed: ../share/orbelune/assets from the program";
+    const auto installed = dir / "share" / "games" / "orbelune" / "assets";
+    std::filesystem::create_directories(installed);
+    EXPECT_EQ(orbelune::find_assets(exe, nullptr, source), installed)
+        << "installed: ../share/games/orbelune/assets from the program";
     std::filesystem::remove_all(dir);
+}
+
+// `text` with every `from` replaced by `to`.
+std::string replaced(const std::string& text, std::string_view from, std::string_view to) {
+    std::string out;
+    size_t done = 0;
+    for (size_t at = text.find(from); at != text.npos; at = text.find(from, done)) {
+        out.append(text, done, at - done).append(to);
+        done = at + from.size();
+    }
+    return out.append(text, done);
+}
+
+// `word` stands in `text` on its own: spaces, quotes, commas or full stops around it.
+bool has_word(const std::string& text, const std::string& word) {
+    auto edge = [](char c) { return c == ' ' || c == '\n' || c == '"' || c == ',' || c == '.'; };
+    for (size_t at = text.find(word); at != text.npos; at = text.find(word, at + 1)) {
+        const size_t end = at + word.size();
+        if ((at == 0 || edge(text[at - 1])) && (end == text.size() || edge(text[end])))
+            return true;
+    }
+    return false;
+}
+
+// The manual page is written by hand: whatever --help names (options, variables, script
+// steps) must be in it too, set in bold or italics on one of its macro lines.
+TEST(ManualPage, NamesEveryOptionVariableAndScriptStepOfTheHelp) {
+    std::ifstream in(std::filesystem::path(ORBELUNE_PACKAGING) / "orbelune.6");
+    ASSERT_TRUE(in) << "cannot read the manual page";
+    std::string manual, line;
+    while (std::getline(in, line))
+        if (line.starts_with(".B") || line.starts_with(".I"))
+            manual += line + "\n";
+    manual = replaced(manual, "\\-", "-");
+    for (const char* font : {"\\fB", "\\fI", "\\fR", "\\fP"})
+        manual = replaced(manual, font, "");
+
+    std::set<std::string> names;
+    std::istringstream help(orbelune::usage_text());
+    while (std::getline(help, line)) {
+        if (line.starts_with(std::string(23, ' ')) && line.size() > 23 && std::islower(line[23]))
+            names.insert(line.substr(23, line.find(' ', 23) - 23));  // a script step
+        std::istringstream words(line);
+        for (std::string word; words >> word;) {
+            if (const size_t dollar = word.find('$'); dollar != word.npos) {
+                size_t end = dollar + 1;
+                while (end < word.size() && (std::isupper(word[end]) || word[end] == '_'))
+                    ++end;
+                names.insert(word.substr(dollar + 1, end - dollar - 1));
+            } else if (word.starts_with("-")) {
+                while (!word.empty() && !std::islower(word.back()))
+                    word.pop_back();  // "--script:" and the like
+                if (word.size() > 1)
+                    names.insert(word);
+            }
+        }
+    }
+    ASSERT_GE(names.size(), 20u) << "the help's names were not found: the reading is stale";
+    for (const std::string& name : names)
+        EXPECT_TRUE(has_word(manual, name)) << name << " is not in orbelune(6)";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Determinism checks of the asset generator.
 #   compare_runs.sh twice GENERATOR WORKDIR          two runs give identical trees
-#   compare_runs.sh committed GENERATOR WORKDIR SRC  a fresh run equals SRC's assets/ and docs/assets.png
+#   compare_runs.sh committed GENERATOR WORKDIR SRC  a fresh run equals SRC's assets/,
+#                                                    docs/assets.png and packaging/icons/
 set -euo pipefail
 mode=$1
 generator=$2
@@ -20,6 +21,7 @@ committed)
     "$generator" "$work/fresh"
     diff -r "$work/fresh/assets" "$src/assets"
     cmp "$work/fresh/docs/assets.png" "$src/docs/assets.png"
+    diff -r "$work/fresh/packaging/icons" "$src/packaging/icons"
     echo "committed assets match the generator"
     ;;
 *)

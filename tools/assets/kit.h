@@ -68,5 +68,6 @@ void make_music(Kit& kit);
 void make_backgrounds(Kit& kit);
 void make_dog(Kit& kit);
 void make_contact_sheet(Kit& kit);
+void make_app_icon(Kit& kit);  // the desktop menus' icon, outside the game's assets
 
 }  // namespace assets

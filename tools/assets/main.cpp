@@ -1,4 +1,5 @@
-// orbelune-assets OUTPUT_DIR: writes OUTPUT_DIR/assets/... and OUTPUT_DIR/docs/assets.png.
+// orbelune-assets OUTPUT_DIR: writes OUTPUT_DIR/assets/..., OUTPUT_DIR/docs/assets.png and the
+// application icons in OUTPUT_DIR/packaging/icons.
 // The same input always gives the same bytes, so the committed tree can be checked.
 #include <cstdio>
 #include <filesystem>
@@ -35,5 +36,6 @@ int main(int argc, char** argv) {
     assets::make_sounds(kit);
     assets::make_music(kit);
     assets::make_contact_sheet(kit);
+    assets::make_app_icon(kit);
     return out.failed() ? 1 : 0;
 }

@@ -113,4 +113,8 @@ void Output::root_png(const std::string& name, const Picture& picture) {
     write(root_ / name, encode_png(picture.surface()));
 }
 
+void Output::root_bytes(const std::string& name, const std::vector<unsigned char>& data) {
+    write(root_ / name, data);
+}
+
 }  // namespace assets

@@ -31,6 +31,7 @@ class Output {
     void bytes(const std::string& name, const std::vector<unsigned char>& data);
     // A file outside the assets folder ("docs/assets.png").
     void root_png(const std::string& name, const Picture& picture);
+    void root_bytes(const std::string& name, const std::vector<unsigned char>& data);
 
     const std::vector<SheetEntry>& sheet() const { return sheet_; }
     bool failed() const { return failed_; }

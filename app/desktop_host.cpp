@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "app/config_folder.h"
 #include "app/host_calls.h"
 #include "engine/core/log.h"
 
@@ -129,11 +130,8 @@ void DesktopHost::call_static_void_method(const engine::MethodInfo& info) {
 }
 
 std::filesystem::path DesktopHost::default_settings_file() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "orbelune" / "host.conf";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".config" / "orbelune" / "host.conf";
-    return {};
+    const std::filesystem::path folder = config_folder();
+    return folder.empty() ? folder : folder / "host.conf";
 }
 
 }  // namespace orbelune

@@ -12,6 +12,7 @@
 
 #include "app/app_delegate.h"
 #include "app/command_line.h"
+#include "app/config_folder.h"
 #include "app/desktop_host.h"
 #include "app/script.h"
 #include "app/startup_check.h"
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
     sdl.seed = options->seed ? *options->seed : std::random_device{}();
     sdl.host = std::move(host);
     sdl.fullscreen = options->fullscreen;
+    if (const auto folder = orbelune::config_folder(); !folder.empty() && !options->offscreen)
+        sdl.window_file = folder / "window.conf";
     sdl.offscreen = options->offscreen;
     sdl.on_engine = [host_ptr](engine::Engine& engine) { host_ptr->set_log(&engine.log()); };
     if (script)

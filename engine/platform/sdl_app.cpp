@@ -16,6 +16,7 @@
 #include "engine/platform/host_bridge.h"
 #include "engine/platform/sdl_focus_input.h"
 #include "engine/platform/sdl_input.h"
+#include "engine/platform/sdl_window_place.h"
 #include "engine/render/focus_ring.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/sdl_renderer.h"
@@ -55,13 +56,19 @@ class Display : public FrameControl {
             engine_.set_frame_size(
                 {float(options_.offscreen_width), float(options_.offscreen_height)});
         } else {
-            int w = 480, h = 800;
-            fit_to_screen(&w, &h);
+            int w = 480, h = 800, x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+            bool fullscreen = options_.fullscreen;
+            if (!options_.window_file.empty()) {
+                place_ = std::make_unique<SdlWindowPlace>(options_.window_file, engine_.log());
+                w = place_->width(), h = place_->height(), x = place_->x(), y = place_->y();
+                fullscreen = fullscreen || place_->fullscreen();
+            } else {
+                fit_to_screen(&w, &h);
+            }
             Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-            if (options_.fullscreen)
+            if (fullscreen)
                 flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-            window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, w, h, flags);
+            window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
             if (!window_) {
                 std::fprintf(stderr, "orbelune: cannot open a window: %s\n", SDL_GetError());
                 return false;
@@ -99,6 +106,16 @@ class Display : public FrameControl {
         // A new size is a new framebuffer: nothing of the last frame is left in it.
         if (scene_)
             scene_->invalidate();
+    }
+
+    // The window moved or changed its size; kept for the next run when the game ends.
+    void window_changed() {
+        if (place_)
+            place_->window_changed(window_);
+    }
+    void keep_window_place() {
+        if (place_)
+            place_->save(window_);
     }
 
     void toggle_fullscreen() {
@@ -160,6 +177,7 @@ class Display : public FrameControl {
     SdlImageDecoder decoder_;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<SdlWindowPlace> place_;
 };
 
 void request_context(const GLContextAttrs& a) {
@@ -281,7 +299,11 @@ class Loop {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         display_.update_frame_size();
+                        display_.window_changed();
                         redraw_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_MOVED:
+                        display_.window_changed();
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
                         redraw_ = true;
@@ -406,9 +428,10 @@ int run_sdl_app(Application& app, SdlAppOptions options) {
         const bool launched = app.application_did_finish_launching(engine);
         if (launched && !display.is_open() && !display_failed)
             display_failed = !display.open(engine.window_view() ? engine.window_view()->title : "");
-        if (launched && !display_failed)
+        if (launched && !display_failed) {
             code = Loop(app, engine, display, sdl_audio, options).run();
-        else if (!launched)
+            display.keep_window_place();
+        } else if (!launched)
             std::fprintf(stderr, "orbelune: the app did not launch\n");
     }
     SDL_Quit();

@@ -30,6 +30,9 @@ struct SdlAppOptions {
     uint64_t seed = 1;
     std::unique_ptr<HostBridge> host;  // required
     bool fullscreen = false;
+    // Where the window's size, place and full screen are kept between runs; empty: the
+    // default window every time, nothing written.
+    std::filesystem::path window_file;
     // No display at all: SDL's software renderer draws into a surface of this size, nothing
     // is shown and no sound is played. Frames run back to back.
     bool offscreen = false;

@@ -118,7 +118,10 @@ class KeyboardPlay : public ::testing::Test {
         ASSERT_TRUE(x.connected()) << "cannot connect to the X display";
         ASSERT_TRUE(screens().ok) << "the offscreen reference run failed";
         data = make_temp_dir("keyboard-play");
-        pid = spawn({game, "--seed", "7", "--data-dir", data.string()}, quiet_env);
+        // A settings folder of its own: the window it leaves is no other test's.
+        std::vector<std::string> env = quiet_env;
+        env.push_back("XDG_CONFIG_HOME=" + (data / "config").string());
+        pid = spawn({game, "--seed", "7", "--data-dir", data.string()}, env);
         ASSERT_GT(pid, 0) << "cannot start " << game;
         const auto found = x.wait_for_window("My Game", 15);
         ASSERT_TRUE(found) << "no window titled \"My Game\" was mapped";

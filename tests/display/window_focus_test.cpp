@@ -70,8 +70,10 @@ class WindowFocusTest : public ::testing::Test {
         std::vector<std::string> args = {game, "--seed", "7", "--data-dir",
                                          (dir / "data").string()};
         args.insert(args.end(), extra_args.begin(), extra_args.end());
+        // A settings folder of its own: the window it leaves is no other test's.
         pid = spawn(args, {"ORBELUNE_ASSETS=" + assets, "SDL_AUDIODRIVER=disk",
-                           "SDL_DISKAUDIOFILE=" + sound.string()});
+                           "SDL_DISKAUDIOFILE=" + sound.string(),
+                           "XDG_CONFIG_HOME=" + (dir / "config").string()});
         ASSERT_GT(pid, 0) << "cannot start " << game;
         const auto found = x.wait_for_window("My Game", 15);
         ASSERT_TRUE(found) << "no window titled \"My Game\" was mapped";

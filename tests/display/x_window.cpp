@@ -30,7 +30,7 @@ std::optional<XWindowInfo> XSession::geometry(unsigned long id) {
     XWindowAttributes a;
     if (!display_ || !XGetWindowAttributes(display_, id, &a))
         return std::nullopt;
-    return XWindowInfo{id, a.width, a.height};
+    return XWindowInfo{id, a.width, a.height, a.x, a.y};
 }
 
 std::optional<XWindowInfo> XSession::wait_for_window(const std::string& title, double seconds) {
@@ -52,7 +52,7 @@ std::optional<XWindowInfo> XSession::wait_for_window(const std::string& title, d
                     a.map_state == IsViewable) {
                     const unsigned long id = children[i];
                     XFree(children);
-                    return XWindowInfo{id, a.width, a.height};
+                    return XWindowInfo{id, a.width, a.height, a.x, a.y};
                 }
             }
             if (children)

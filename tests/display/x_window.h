@@ -14,6 +14,7 @@ namespace testing_support {
 struct XWindowInfo {
     unsigned long id = 0;
     int width = 0, height = 0;
+    int x = 0, y = 0;  // from its parent's corner (the screen's, with no window manager)
 };
 
 class XSession {

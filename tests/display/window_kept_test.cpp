@@ -1,0 +1,125 @@
+// The real game in a real window under X keeps its window between runs: moved and resized,
+// then full screen, it opens again as it was left; a damaged file gives the default window.
+// The kept file is read back as the game wrote it when it ended.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "display/game_process.h"
+#include "display/x_window.h"
+#include "engine/platform/window_place.h"
+#include "support/test_engine.h"
+
+namespace {
+
+using namespace testing_support;
+
+const std::string game = ORBELUNE_GAME;
+const std::string assets = ORBELUNE_TEST_ASSETS;
+
+class WindowKept : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X display: run under xvfb-run (scripts/test.sh does)";
+        ASSERT_TRUE(x.connected()) << "cannot connect to the X display";
+        dir = make_temp_dir("window-kept");
+    }
+    void TearDown() override {
+        if (pid > 0)
+            kill_and_reap(pid);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    XWindowInfo start() {
+        pid = spawn({game, "--seed", "3", "--data-dir", (dir / "data").string()},
+                    {"ORBELUNE_ASSETS=" + assets, "SDL_AUDIODRIVER=dummy",
+                     "XDG_CONFIG_HOME=" + (dir / "config").string()});
+        EXPECT_GT(pid, 0) << "cannot start " << game;
+        const auto found = x.wait_for_window("My Game", 15);
+        EXPECT_TRUE(found) << "no window titled \"My Game\" was mapped";
+        return found.value_or(XWindowInfo{});
+    }
+    // The back key on the main menu ends the game; before it is up the key does nothing,
+    // so it is pressed again until the game has gone.
+    void end() {
+        int code = -1;
+        for (int i = 0; i < 20 && code == -1; ++i) {
+            ASSERT_EQ(run({"xdotool", "key", "Escape"}), 0);
+            code = wait_for_exit(pid, 1);
+        }
+        ASSERT_EQ(code, 0) << "the game did not end on the back key";
+        pid = -1;
+    }
+    std::optional<engine::WindowPlace> kept() {
+        std::ifstream in(dir / "config" / "orbelune" / "window.conf");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string problem;
+        const auto place = engine::parse_window_place(text.str(), &problem);
+        EXPECT_TRUE(place) << "window.conf: " << problem;
+        return place;
+    }
+    void xdotool(std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        ASSERT_EQ(run(args), 0) << args[1];
+    }
+
+    XSession x;
+    std::filesystem::path dir;
+    pid_t pid = -1;
+};
+
+TEST_F(WindowKept, MovedResizedAndFullScreenItOpensAgainAsItWasLeft) {
+    const XWindowInfo first = start();
+    ASSERT_NE(first.id, 0u);
+    EXPECT_EQ(first.width, 480) << "no file yet: the default window";
+    const std::string id = std::to_string(first.id);
+    xdotool({"windowsize", "--sync", id, "360", "600"});
+    xdotool({"windowmove", "--sync", id, "40", "30"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the game sees the events
+    end();
+    const auto place = kept();
+    ASSERT_TRUE(place);
+    EXPECT_EQ(*place, (engine::WindowPlace{360, 600, 40, 30, false}));
+
+    const XWindowInfo second = start();
+    EXPECT_EQ(second.width, 360);
+    EXPECT_EQ(second.height, 600);
+    EXPECT_EQ(second.x, 40);
+    EXPECT_EQ(second.y, 30);
+    xdotool({"key", "F11"});  // full screen
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    end();
+    const auto full = kept();
+    ASSERT_TRUE(full);
+    EXPECT_EQ(*full, (engine::WindowPlace{360, 600, 40, 30, true}))
+        << "full screen, with the windowed size and place to come back to";
+
+    // With no window manager (Xvfb) full screen changes no size that X could show: the
+    // third run opens full screen as SDL sees it, and so it is kept again.
+    const XWindowInfo third = start();
+    EXPECT_EQ(third.width, 360);
+    end();
+    EXPECT_EQ(kept(), full) << "opened full screen and left so";
+}
+
+TEST_F(WindowKept, ADamagedFileGivesTheDefaultWindow) {
+    std::filesystem::create_directories(dir / "config" / "orbelune");
+    std::ofstream(dir / "config" / "orbelune" / "window.conf") << "width = 1e9\nheight\n";
+    const XWindowInfo w = start();
+    EXPECT_EQ(w.width, 480);
+    EXPECT_EQ(w.height, 800);
+    end();
+    const auto place = kept();
+    ASSERT_TRUE(place) << "rewritten whole when the game ends";
+    EXPECT_EQ(place->width, 480);
+}
+
+}  // namespace

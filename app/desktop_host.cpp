@@ -1,7 +1,6 @@
 #include "app/desktop_host.h"
 
 #include <array>
-#include <cstdlib>
 
 #include "app/config_folder.h"
 #include "app/host_calls.h"

@@ -14,7 +14,7 @@
 
 #include "display/colours.h"
 #include "display/game_process.h"
-#include "display/x_window.h"
+#include "display/game_window.h"
 #include "engine/core/button.h"
 #include "progress/hello_world.h"
 #include "progress/navigation.h"
@@ -113,25 +113,11 @@ float score_bar_change(const Picture& a, const Picture& b) {
 class KeyboardPlay : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X display: run under xvfb-run (scripts/test.sh does)";
-        ASSERT_TRUE(x.connected()) << "cannot connect to the X display";
+        if (const auto why = GameWindow::cannot_run())
+            GTEST_SKIP() << *why;
+        ASSERT_TRUE(game.x().connected()) << "cannot connect to the X display";
         ASSERT_TRUE(screens().ok) << "the offscreen reference run failed";
-        data = make_temp_dir("keyboard-play");
-        // A settings folder of its own: the window it leaves is no other test's.
-        std::vector<std::string> env = quiet_env;
-        env.push_back("XDG_CONFIG_HOME=" + (data / "config").string());
-        pid = spawn({game, "--seed", "7", "--data-dir", data.string()}, env);
-        ASSERT_GT(pid, 0) << "cannot start " << game;
-        const auto found = x.wait_for_window("My Game", 15);
-        ASSERT_TRUE(found) << "no window titled \"My Game\" was mapped";
-        window = *found;
-    }
-    void TearDown() override {
-        if (pid > 0 && wait_for_exit(pid, 0) == -1)
-            kill_and_reap(pid);
-        std::error_code ignored;
-        std::filesystem::remove_all(data, ignored);
+        ASSERT_TRUE(game.start({"--seed", "7"})) << "no window of the game was mapped";
     }
 
     // Waits until the window shows the screen whose colour mix is nearest `expected` of all
@@ -140,11 +126,9 @@ class KeyboardPlay : public ::testing::Test {
         const auto until =
             std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         const Screens& all = screens();
-        std::optional<Picture> last;
         while (std::chrono::steady_clock::now() < until) {
-            last = x.capture(window.id);
-            if (last) {
-                const Histogram seen = histogram(*last);
+            if (auto seen_picture = game.capture()) {
+                const Histogram seen = histogram(*seen_picture);
                 const float mine = overlap(seen, expected);
                 bool nearest = mine > 0.75f;
                 for (const Histogram* other :
@@ -152,29 +136,16 @@ class KeyboardPlay : public ::testing::Test {
                     if (other != &expected && overlap(seen, *other) >= mine)
                         nearest = false;
                 if (nearest)
-                    return last;
+                    return seen_picture;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return std::nullopt;
     }
+    void key(const char* name) { ASSERT_TRUE(game.key(name)) << "xdotool key " << name; }
+    std::optional<Picture> settled() { return game.settled(); }
 
-    // Through XTEST to the focused window, as a keyboard would (xdotool's --window sends
-    // synthetic events, which SDL rightly ignores).
-    void key(const char* name) {
-        ASSERT_EQ(run({"xdotool", "key", "--delay", "60", name}), 0) << "xdotool key " << name;
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    }
-
-    std::optional<Picture> settled() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        return x.capture(window.id);
-    }
-
-    XSession x;
-    std::filesystem::path data;
-    pid_t pid = -1;
-    XWindowInfo window;
+    GameWindow game;
 };
 
 TEST_F(KeyboardPlay, FromTheMainMenuToAPopAndBackWithKeysOnly) {

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "display/game_process.h"
-#include "display/x_window.h"
+#include "display/game_window.h"
 #include "engine/platform/window_place.h"
 #include "support/test_engine.h"
 
@@ -19,46 +19,21 @@ namespace {
 
 using namespace testing_support;
 
-const std::string game = ORBELUNE_GAME;
-const std::string assets = ORBELUNE_TEST_ASSETS;
-
 class WindowKept : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X display: run under xvfb-run (scripts/test.sh does)";
-        ASSERT_TRUE(x.connected()) << "cannot connect to the X display";
-        dir = make_temp_dir("window-kept");
-    }
-    void TearDown() override {
-        if (pid > 0)
-            kill_and_reap(pid);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
+        if (const auto why = GameWindow::cannot_run())
+            GTEST_SKIP() << *why;
+        ASSERT_TRUE(game.x().connected()) << "cannot connect to the X display";
     }
 
     XWindowInfo start() {
-        pid = spawn({game, "--seed", "3", "--data-dir", (dir / "data").string()},
-                    {"ORBELUNE_ASSETS=" + assets, "SDL_AUDIODRIVER=dummy",
-                     "XDG_CONFIG_HOME=" + (dir / "config").string()});
-        EXPECT_GT(pid, 0) << "cannot start " << game;
-        const auto found = x.wait_for_window("My Game", 15);
-        EXPECT_TRUE(found) << "no window titled \"My Game\" was mapped";
-        return found.value_or(XWindowInfo{});
+        EXPECT_TRUE(game.start({"--seed", "3"})) << "no window of the game was mapped";
+        return game.window();
     }
-    // The back key on the main menu ends the game; before it is up the key does nothing,
-    // so it is pressed again until the game has gone.
-    void end() {
-        int code = -1;
-        for (int i = 0; i < 20 && code == -1; ++i) {
-            ASSERT_EQ(run({"xdotool", "key", "Escape"}), 0);
-            code = wait_for_exit(pid, 1);
-        }
-        ASSERT_EQ(code, 0) << "the game did not end on the back key";
-        pid = -1;
-    }
+    void end() { ASSERT_EQ(game.end_with_back_key(), 0) << "the game did not end on the back key"; }
     std::optional<engine::WindowPlace> kept() {
-        std::ifstream in(dir / "config" / "orbelune" / "window.conf");
+        std::ifstream in(game.config_folder() / "orbelune" / "window.conf");
         std::stringstream text;
         text << in.rdbuf();
         std::string problem;
@@ -71,9 +46,7 @@ class WindowKept : public ::testing::Test {
         ASSERT_EQ(run(args), 0) << args[1];
     }
 
-    XSession x;
-    std::filesystem::path dir;
-    pid_t pid = -1;
+    GameWindow game;
 };
 
 TEST_F(WindowKept, MovedResizedAndFullScreenItOpensAgainAsItWasLeft) {
@@ -94,7 +67,7 @@ TEST_F(WindowKept, MovedResizedAndFullScreenItOpensAgainAsItWasLeft) {
     EXPECT_EQ(second.height, 600);
     EXPECT_EQ(second.x, 40);
     EXPECT_EQ(second.y, 30);
-    xdotool({"key", "F11"});  // full screen
+    ASSERT_TRUE(game.key("F11"));  // full screen
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     end();
     const auto full = kept();
@@ -111,8 +84,8 @@ TEST_F(WindowKept, MovedResizedAndFullScreenItOpensAgainAsItWasLeft) {
 }
 
 TEST_F(WindowKept, ADamagedFileGivesTheDefaultWindow) {
-    std::filesystem::create_directories(dir / "config" / "orbelune");
-    std::ofstream(dir / "config" / "orbelune" / "window.conf") << "width = 1e9\nheight\n";
+    std::filesystem::create_directories(game.config_folder() / "orbelune");
+    std::ofstream(game.config_folder() / "orbelune" / "window.conf") << "width = 1e9\nheight\n";
     const XWindowInfo w = start();
     EXPECT_EQ(w.width, 480);
     EXPECT_EQ(w.height, 800);

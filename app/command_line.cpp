@@ -96,7 +96,11 @@ std::string usage_text() {
            "  --offscreen        with --script: draw without any display, for screenshots\n"
            "\n"
            "Assets come from $ORBELUNE_ASSETS when set, else from beside the program.\n"
-           "Mouse: your finger. Escape or Backspace: back. F11: full screen.\n";
+           "The window's size and place are kept in $XDG_CONFIG_HOME/orbelune/window.conf.\n"
+           "\n"
+           "Mouse: your finger. Arrows or W A S D: move the focus; Enter or Space: press it.\n"
+           "Gamepad: pad or left stick, A, and B for back. Escape or Backspace: back.\n"
+           "F11: full screen.\n";
 }
 
 std::filesystem::path find_assets(const std::filesystem::path& executable,

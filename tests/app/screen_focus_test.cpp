@@ -3,6 +3,8 @@
 // desktop loop drives it: a move or press, then a frame, then update().
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,54 @@ TEST_F(ScreenFocus, StartPanelThenBoardCellsThenTheLevelEndPanel) {
     ASSERT_NE(scene->fail_panel, nullptr);
     EXPECT_EQ(focused(), scene->settings().fail_button.button)
         << "the panel's button takes the focus from the covered board";
+}
+
+TEST_F(ScreenFocus, TheWinPanelReadsItsButtonsInOrderAndLeadsOn) {
+    s.open_level(1);
+    s.start();
+    frame();
+    auto rows = no_groups();
+    put(rows, 4, 4, '0');
+    put(rows, 4, 5, '0');
+    s.paint(rows);
+    gameplay4* scene = s.scene();
+    ASSERT_NE(scene, nullptr);
+    scene->score = 2980;  // the pair makes the target
+    move(FocusMove::up);  // started by a tap: the first key shows the centre cell
+    press();
+    s.wait_for_input();
+    frame(60 * 4 + 40);  // the celebration, then the panel slides in
+    ASSERT_NE(scene->win_panel, nullptr) << "the key's pop won the level";
+
+    // The panel's buttons as a player reads them: top row first, left to right.
+    std::vector<engine::Button*> buttons;
+    std::vector<engine::Node*> todo = {scene->win_panel};
+    while (!todo.empty()) {
+        engine::Node* n = todo.back();
+        todo.pop_back();
+        if (auto* b = dynamic_cast<engine::Button*>(n))
+            buttons.push_back(b);
+        for (const auto& c : n->children())
+            todo.push_back(c.get());
+    }
+    ASSERT_EQ(buttons.size(), 2u) << "replay and the level list";
+    auto at = [](engine::Button* b) {
+        const engine::Size size = b->content_size();
+        return b->convert_to_world_space({size.width / 2, size.height / 2});
+    };
+    std::sort(buttons.begin(), buttons.end(), [&](engine::Button* a, engine::Button* b) {
+        return std::abs(at(a).y - at(b).y) > 10 ? at(a).y > at(b).y : at(a).x < at(b).x;
+    });
+    EXPECT_EQ(order(), (std::vector<std::string>{buttons[0]->name(), buttons[1]->name()}))
+        << "only the panel's buttons: the board beneath is covered";
+
+    // The level list leads to the level select.
+    while (focused() != "Button_2" && focus.navigator().current())
+        move(FocusMove::right);
+    ASSERT_EQ(focused(), "Button_2");
+    press();
+    settle_transition();
+    EXPECT_NE(level_select(), nullptr) << "the level list button pressed by key";
 }
 
 }  // namespace

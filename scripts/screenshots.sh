@@ -1,20 +1,41 @@
 #!/usr/bin/env bash
-# Regenerates the README screenshots in docs/screens/: loading screen, main menu, level select,
-# a level in play, a win panel and a fail panel, drawn offscreen (no display needed).
-# A headless tour plans the taps (tests/display/screen_tour.cpp); the game replays them.
-# Usage: scripts/screenshots.sh [build dir]   (default build/release, built already)
+# Makes the pictures of docs/screens/ (shown on docs/screens.md): the loading screen, the main
+# menu, the level select, and for each of the ten modes its start panel, a board in play, the
+# win panel and the fail panel, drawn offscreen (no display needed). A headless tour plans
+# the taps (tests/display/screen_tour.cpp); the game replays them with the software renderer
+# and fixed seeds, so one commit always draws the same pixels.
+# Usage: scripts/screenshots.sh [build dir] [picture dir]
+#        (default build/release, built already, and docs/screens)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build="${1:-build/release}"
+shots="${2:-docs/screens}"
 [ -x "$build/orbelune" ] && [ -x "$build/tests/display/screen_tour" ] ||
   { echo "build $build first (orbelune and screen_tour)" >&2; exit 1; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p docs/screens
-"$build/tests/display/screen_tour" "$PWD/assets" "$work" docs/screens
-for tour in win fail; do
-  rm -rf "$work/data"
-  ORBELUNE_ASSETS="$PWD/assets" "$build/orbelune" --offscreen --seed 5 --data-dir "$work/data" \
-    --script "$work/$tour.txt"
+mkdir -p "$shots"
+shots="$(cd "$shots" && pwd)"
+rm -f "$shots"/*.png
+"$build/tests/display/screen_tour" "$PWD/assets" "$work" "$shots"
+
+# One game per mode, as many side by side as there are cores.
+replay() {
+  ORBELUNE_ASSETS="$PWD/assets" "$build/orbelune" --offscreen --seed "$(cat "$work/$1.seed")" \
+    --data-dir "$work/$1" --script "$work/$1.txt" || { echo "the $1 tour failed" >&2; return 1; }
+}
+pids=()
+failed=0
+for script in "$work"/*.txt; do
+  replay "$(basename "$script" .txt)" &
+  pids+=("$!")
+  if [ "${#pids[@]}" -ge "$(nproc)" ]; then
+    wait "${pids[0]}" || failed=1
+    pids=("${pids[@]:1}")
+  fi
 done
-ls -1 docs/screens/*.png
+for pid in "${pids[@]}"; do
+  wait "$pid" || failed=1
+done
+[ "$failed" -eq 0 ]
+ls -1 "$shots"/*.png

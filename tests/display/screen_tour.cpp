@@ -1,9 +1,14 @@
-// Writes the scripts that take the README screenshots: it plays the game on a headless stage
-// with the same seed and frame steps as the offscreen run will, reading the board from the
-// pieces' pictures, and records every wait and tap. One tour plays level 1 to a win (largest
-// group first), the other to a fail (smallest groups only).
+// Writes the scripts that take the screenshots of docs/screens: it plays the game on a
+// headless stage with the same seed, store and frame steps as the offscreen run will,
+// reading the board from the pieces' pictures, and records every wait and tap. For each of
+// the ten modes, one tour opens the mode's first level, plays it to a win (largest group
+// first), replays it and plays to a loss (smallest groups, or in the clock modes one tap and
+// then the clock running out), with a shot of the start panel, the board in play and both
+// panels. The first tour also takes the loading screen, the main menu and the level select.
+// A seed is searched for each tour until both its win and its loss come out as planned.
 //
-//   screen_tour ASSETS OUT_DIR SHOT_DIR   -> OUT_DIR/win.txt, OUT_DIR/fail.txt
+//   screen_tour ASSETS OUT_DIR SHOT_DIR
+//     -> OUT_DIR/NAME.txt (the script), OUT_DIR/NAME.seed, OUT_DIR/NAME/ (its data folder)
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -13,35 +18,61 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/button.h"
 #include "engine/core/label.h"
 #include "engine/core/node.h"
 #include "engine/core/sprite.h"
+#include "engine/io/key_value_store.h"
+#include "modes/game_statics.h"
+#include "progress/hello_world.h"
+#include "progress/level_catalogue.h"
 #include "support/game_stage.h"
 
 namespace {
 
-constexpr uint64_t tour_seed = 5;
 using Grid = std::array<std::array<int, 9>, 9>;  // [row][col], -1: no colour piece
+
+// Levels 1 to 11 open: the first level of every mode.
+constexpr int unlocked_index = 10;
+
+void open_levels(engine::KeyValueStore& store) {
+    store.set_int("HighScore", unlocked_index);
+    store.flush();
+}
 
 class Tour {
   public:
     Tour(const std::filesystem::path& assets, const std::filesystem::path& script,
-         std::filesystem::path shots)
-        : stage_({.seed = tour_seed, .assets = assets, .data_dir = {}}),
+         std::filesystem::path shots, uint64_t seed)
+        : stage_(
+              (orbelune::reset_game_statics(),
+               testing_support::GameStageOptions{.seed = seed, .assets = assets, .data_dir = {}})),
           out_(script),
           shots_(std::move(shots)) {
+        open_levels(stage_->store());
         stage_.launch();
     }
     bool ok() const { return bool(out_); }
     void wait(int frames) {
+        if (frames <= 0)
+            return;
         stage_->step(frames);
         out_ << "wait " << frames << "\n";
+    }
+    // Waits frame by frame until `done` (at most `limit` frames), as one wait step.
+    bool wait_until(const std::function<bool()>& done, int limit) {
+        int frames = 0;
+        while (!done() && frames < limit)
+            stage_->step(), ++frames;
+        if (frames > 0)
+            out_ << "wait " << frames << "\n";
+        return done();
     }
     void tap(engine::Vec2 p) {
         stage_->tap(p);
         out_ << "tap " << p.x << " " << p.y << "\n";
     }
-    void shot(const char* name) { out_ << "shot " << (shots_ / name).string() << "\n"; }
+    void shot(const std::string& name) { out_ << "shot " << (shots_ / name).string() << "\n"; }
     void quit() { out_ << "quit\n"; }
     engine::HeadlessStage& stage() { return *stage_; }
 
@@ -50,6 +81,33 @@ class Tour {
     std::ofstream out_;
     std::filesystem::path shots_;
 };
+
+// File names of each mode's screens.
+std::string mode_label(orbelune::Mode mode) {
+    switch (mode) {
+        case orbelune::Mode::gameplay4:
+            return "score";
+        case orbelune::Mode::gameplay9:
+            return "score_clock";
+        case orbelune::Mode::gameplay6:
+            return "house";
+        case orbelune::Mode::gameplay7:
+            return "bombs";
+        case orbelune::Mode::gameplay1:
+            return "fruit";
+        case orbelune::Mode::gameplay11:
+            return "fruit_clock";
+        case orbelune::Mode::gameplay2:
+            return "ingredients";
+        case orbelune::Mode::gameplay10:
+            return "ingredients_clock";
+        case orbelune::Mode::gameplay3:
+            return "colours";
+        case orbelune::Mode::gameplay8:
+            return "colours_clock";
+    }
+    return "mode";
+}
 
 void walk(engine::Node* node, const std::function<void(engine::Node*)>& f) {
     f(node);
@@ -133,48 +191,102 @@ std::optional<std::pair<int, int>> pick(const Grid& grid, bool largest) {
     return best;
 }
 
-bool play(Tour& tour, bool to_win) {
+bool is_clock_mode(orbelune::Mode mode) {
+    return mode == orbelune::Mode::gameplay9 || mode == orbelune::Mode::gameplay11 ||
+           mode == orbelune::Mode::gameplay10 || mode == orbelune::Mode::gameplay8;
+}
+
+// The one button a freshly built game scene shows: its start panel's.
+engine::Node* start_button(engine::HeadlessStage& stage) {
+    engine::Node* found = nullptr;
+    walk(stage.running_scene(), [&](engine::Node* n) {
+        if (!found && n->kind() == engine::NodeKind::button && n->visible_in_tree())
+            found = n;
+    });
+    return found;
+}
+
+bool input_on(engine::HeadlessStage& stage) {
+    return stage.engine().event_dispatcher().enabled();
+}
+
+// Taps groups until the level is over; says whether it ended as a win, or nothing when it
+// could not be played to an end.
+std::optional<bool> play_level(Tour& tour, const std::string& name, bool to_win, bool clock) {
+    engine::HeadlessStage& stage = tour.stage();
+    if (!HelloWorld::level_cmplt)
+        return std::fprintf(stderr, "screen_tour: %s is not in play\n", name.c_str()), std::nullopt;
+    for (int move = 0; HelloWorld::level_cmplt && move < 200; ++move) {
+        if (!tour.wait_until([&] { return input_on(stage) || !HelloWorld::level_cmplt; }, 900))
+            return std::nullopt;
+        if (!HelloWorld::level_cmplt)
+            break;
+        tour.wait(6);  // the last pieces land
+        const auto cell = pick(read_board(stage), to_win);
+        if (!cell) {
+            tour.wait(30);  // nothing to tap now: the dog walks, bombs fly, the clock runs
+            continue;
+        }
+        tour.tap({float(cell->second * 50 + 40), float(cell->first * 50 + 100)});
+        if (to_win && move == 3) {
+            tour.wait(20);  // pieces falling, copies flying
+            tour.shot(name + "_play.png");
+        }
+        if (!to_win && clock) {
+            // One tap starts the clock; then the time runs out.
+            tour.wait_until([] { return !HelloWorld::level_cmplt; }, 4000);
+            break;
+        }
+    }
+    if (HelloWorld::level_cmplt)
+        return std::nullopt;
+    const bool won =
+        tour.wait_until([&] { return shows_picture(stage, "image1/panel_win.png"); }, 400);
+    tour.wait(240);  // the panel in place, stars grown, the bomb's blast under way
+    return won;
+}
+
+bool play(Tour& tour, int level, bool first) {
+    const orbelune::LevelRow* row = orbelune::find_level(level);
+    if (!row)
+        return false;
+    const std::string name = mode_label(row->mode);
     tour.wait(30);
-    if (to_win)
+    if (first)
         tour.shot("loading.png");
     tour.wait(160);  // the main menu, its title settled
-    if (to_win)
+    if (first)
         tour.shot("main_menu.png");
     engine::Node* play_button = tour.stage().find("Button_13");
     if (!play_button)
         return std::fprintf(stderr, "screen_tour: no play button\n"), false;
     tour.tap(centre(play_button));
     tour.wait(60);
-    if (to_win)
+    if (first)
         tour.shot("level_select.png");
-    const auto level1 = level_button(tour.stage(), "1");
-    if (!level1)
-        return std::fprintf(stderr, "screen_tour: no button for level 1\n"), false;
-    tour.tap(*level1);
-    tour.wait(90);  // the start panel slides in
-    engine::Node* start = tour.stage().find("Button_1");
-    if (!start)
-        return std::fprintf(stderr, "screen_tour: no start button\n"), false;
-    tour.tap(centre(start));
-    tour.wait(120);
-    const char* panel = to_win ? "image1/panel_win.png" : "image1/panel_score_fail.png";
-    for (int move = 0; move < 80 && !shows_picture(tour.stage(), panel); ++move) {
-        const auto cell = pick(read_board(tour.stage()), to_win);
-        if (!cell)
-            return std::fprintf(stderr, "screen_tour: no group to tap\n"), false;
-        tour.tap({float(cell->second * 50 + 40), float(cell->first * 50 + 100)});
-        if (to_win && move == 3) {
-            tour.wait(20);  // pieces falling, particles flying
-            tour.shot("level_in_play.png");
-            tour.wait(70);
-        } else {
-            tour.wait(90);
+    const auto button = level_button(tour.stage(), std::to_string(level));
+    if (!button)
+        return std::fprintf(stderr, "screen_tour: no button for level %d\n", level), false;
+    tour.tap(*button);
+    for (bool to_win : {true, false}) {
+        tour.wait(60);  // the start panel slides in
+        if (to_win)
+            tour.shot(name + "_start.png");
+        engine::Node* start = start_button(tour.stage());
+        if (!start)
+            return std::fprintf(stderr, "screen_tour: no start button\n"), false;
+        tour.tap(centre(start));
+        tour.wait(100);  // the board arrives
+        if (play_level(tour, name, to_win, is_clock_mode(row->mode)) != std::optional(to_win))
+            return false;
+        tour.shot(name + (to_win ? "_win.png" : "_fail.png"));
+        if (to_win) {
+            engine::Node* replay = tour.stage().find("Button_1");
+            if (!replay)
+                return std::fprintf(stderr, "screen_tour: no replay button\n"), false;
+            tour.tap(centre(replay));
         }
     }
-    if (!shows_picture(tour.stage(), panel))
-        return std::fprintf(stderr, "screen_tour: the level never ended as planned\n"), false;
-    tour.wait(240);  // the panel in place, stars shown
-    tour.shot(to_win ? "win_panel.png" : "fail_panel.png");
     tour.quit();
     return true;
 }
@@ -188,10 +300,30 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path out = argv[2];
     std::filesystem::create_directories(out);
-    for (bool to_win : {true, false}) {
-        Tour tour(argv[1], out / (to_win ? "win.txt" : "fail.txt"), argv[3]);
-        if (!tour.ok() || !play(tour, to_win))
-            return 1;
+    // The first level of each mode; level 8 is the second score level against the clock.
+    const int levels[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11};
+    for (int level : levels) {
+        const std::string name = mode_label(orbelune::find_level(level)->mode);
+        const auto script = out / (name + ".txt");
+        std::optional<uint64_t> found;
+        for (uint64_t seed = 1; seed <= 300 && !found; ++seed) {
+            Tour tour(argv[1], script, argv[3], seed);
+            if (!tour.ok())
+                return std::fprintf(stderr, "screen_tour: cannot write %s\n", script.c_str()), 1;
+            if (play(tour, level, level == levels[0]))
+                found = seed;
+        }
+        if (!found)
+            return std::fprintf(stderr, "screen_tour: no seed plays level %d as planned\n", level),
+                   1;
+        std::ofstream(out / (name + ".seed")) << *found << "\n";
+        // The game's own store for the replay: the same open levels the tour started from.
+        const auto data = out / name;
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        engine::Log log;
+        engine::KeyValueStore store(data / "progress.txt", log);
+        open_levels(store);
     }
     return 0;
 }

@@ -55,6 +55,18 @@ std::unique_ptr<orbelune::DesktopHost> make_host() {
     return std::make_unique<orbelune::DesktopHost>(std::move(addresses), engine::open_url, file);
 }
 
+// A scripted run in a window tells what it has shown: "frame N WxH" once frame N is on screen,
+// with the window's size as the game now knows it. A test that drives the window from outside
+// waits for these lines instead of sleeping.
+void announce_frame(const engine::Engine& engine) {
+    if (engine.frame_count() == 0)
+        return;
+    const engine::Size size = engine.frame_size();
+    std::printf("frame %llu %.0fx%.0f\n", static_cast<unsigned long long>(engine.frame_count()),
+                size.width, size.height);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,7 +140,10 @@ int main(int argc, char** argv) {
     sdl.offscreen = options->offscreen;
     sdl.on_engine = [host_ptr](engine::Engine& engine) { host_ptr->set_log(&engine.log()); };
     if (script)
-        sdl.before_frame = [&script](engine::FrameControl& frame) {
+        sdl.before_frame = [&script, in_window = !options->offscreen](engine::FrameControl& frame) {
+            // Called before each frame, so the one before it is drawn and shown by now.
+            if (in_window)
+                announce_frame(frame.engine());
             return script->before_frame(frame.engine(), [&frame](const auto& file, auto* why) {
                 return frame.screenshot(file, why);
             });

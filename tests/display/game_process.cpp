@@ -18,7 +18,7 @@ extern char** environ;
 namespace testing_support {
 
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const std::string& error_file) {
+            const std::string& error_file, int* output) {
     std::vector<char*> argv;
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -37,14 +37,29 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     for (const auto& e : all_env)
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
+    int out[2] = {-1, -1};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!error_file.empty())
         posix_spawn_file_actions_addopen(&actions, 2, error_file.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (output) {
+        if (::pipe2(out, O_CLOEXEC) != 0) {
+            posix_spawn_file_actions_destroy(&actions);
+            return -1;
+        }
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    }
     pid_t pid = -1;
     const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    if (output) {
+        ::close(out[1]);
+        if (failed)
+            ::close(out[0]);
+        else
+            *output = out[0];
+    }
     return failed ? -1 : pid;
 }
 

@@ -1,17 +1,20 @@
 // The real game in a real window under X, driven by real X input (xdotool): the window
 // appears, the mouse on the play button reaches the level select, also after a resize, and
 // the back key leads out again. Screens are recognised by their colour mix, compared with
-// the same screens drawn by an offscreen run of the same game.
+// the same screens drawn by an offscreen run of the same game. The game runs an empty script,
+// so that its frames are 1/60 s of game time each however busy the machine, and it announces
+// each frame shown: the tests wait for frames and never sleep.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
-#include <thread>
 
 #include "display/colours.h"
+#include "display/frame_signal.h"
 #include "display/game_process.h"
 #include "display/x_window.h"
 #include "engine/core/node.h"
@@ -80,30 +83,48 @@ class WindowTest : public ::testing::Test {
         // A settings folder of its own: the window it leaves is no other test's.
         std::vector<std::string> env = quiet_env;
         env.push_back("XDG_CONFIG_HOME=" + (data / "config").string());
-        pid = spawn({game, "--seed", "7", "--data-dir", data.string()}, env);
+        const auto script = data / "no-steps.txt";
+        std::ofstream(script) << "# no steps: the test drives the window from outside\n";
+        int output = -1;
+        pid = spawn({game, "--seed", "7", "--data-dir", data.string(), "--script", script.string()},
+                    env, {}, &output);
         ASSERT_GT(pid, 0) << "cannot start " << game;
-        const auto found = x.wait_for_window("My Game", 15);
+        frames = std::make_unique<FrameSignal>(output);
+        const auto found = x.wait_for_window("My Game", 30);
         ASSERT_TRUE(found) << "no window titled \"My Game\" was mapped";
         window = *found;
     }
     void TearDown() override {
         if (pid > 0 && wait_for_exit(pid, 0) == -1)
             kill_and_reap(pid);
+        frames.reset();
         std::error_code ignored;
         std::filesystem::remove_all(data, ignored);
     }
 
-    // Waits until the window shows a screen whose colour mix is close to `expected`.
-    std::optional<Picture> wait_for_screen(const Histogram& expected, double seconds) {
+    // Captures the window after each few frames until `seen` holds, for at most `seconds`.
+    template <class Seen>
+    std::optional<Picture> wait_until_shown(Seen seen, double seconds) {
         const auto until =
             std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         std::optional<Picture> last;
-        while (std::chrono::steady_clock::now() < until) {
+        for (;;) {
             last = x.capture(window.id);
-            if (last && overlap(histogram(*last), expected) > 0.8f)
+            if (last && seen(*last))
                 return last;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const double left =
+                std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count();
+            if (left <= 0 || !frames->wait_for_frame(frames->latest() + 3, left))
+                return last;
         }
+    }
+
+    // Waits until the window shows a screen whose colour mix is close to `expected`.
+    std::optional<Picture> wait_for_screen(const Histogram& expected, double seconds) {
+        const auto close = [&](const Picture& p) { return overlap(histogram(p), expected) > 0.8f; };
+        const auto last = wait_until_shown(close, seconds);
+        if (last && close(*last))
+            return last;
         if (last)
             ADD_FAILURE() << "the screen's colours never matched; overlap "
                           << overlap(histogram(*last), expected);
@@ -126,27 +147,33 @@ class WindowTest : public ::testing::Test {
     // --window sends synthetic events, which SDL rightly ignores).
     void press_key(const char* key) { ASSERT_EQ(run({"xdotool", "key", key}), 0); }
 
-    // The screen once its transition has surely finished.
-    std::optional<Picture> settled() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // The screen once `count` more frames are shown: a second outlasts every transition.
+    std::optional<Picture> after_frames(int count = 60) {
+        if (!frames->wait_for_frame(frames->latest() + uint64_t(count), 30)) {
+            ADD_FAILURE() << "the game showed no new frame for 30 s";
+            return std::nullopt;
+        }
         return x.capture(window.id);
     }
 
     XSession x;
     std::filesystem::path data;
     pid_t pid = -1;
+    std::unique_ptr<FrameSignal> frames;
     XWindowInfo window;
 };
 
 TEST_F(WindowTest, APlayerClicksPlayAndReachesTheLevelSelectThenBacksOut) {
     EXPECT_EQ(window.width, 480) << "the default size fits this screen";
     EXPECT_EQ(window.height, 800);
+    // The frame of the reference picture, then the same screen in the window.
+    ASSERT_TRUE(frames->wait_for_frame(130, 30)) << "the game never showed frame 130";
     ASSERT_TRUE(wait_for_screen(references().menu, 20)) << "the main menu never showed";
 
     click_design_point(play_button());
-    ASSERT_TRUE(wait_for_screen(references().level_select, 10))
+    ASSERT_TRUE(wait_for_screen(references().level_select, 20))
         << "the click did not reach the level select";
-    const auto shot = settled();
+    const auto shot = after_frames();
     ASSERT_TRUE(shot);
     const Histogram seen = histogram(*shot);
     EXPECT_GT(brightness_spread(*shot), 20) << "the screenshot is blank";
@@ -158,27 +185,36 @@ TEST_F(WindowTest, APlayerClicksPlayAndReachesTheLevelSelectThenBacksOut) {
 
     // The wheel turned away from the player scrolls the pages: the next page comes down.
     ASSERT_EQ(run({"xdotool", "click", "--repeat", "6", "--delay", "30", "4"}), 0);
-    const auto scrolled = settled();
+    const auto moved = [&](const Picture& p) { return overlap(histogram(p), seen) < 0.97f; };
+    const auto scrolled = wait_until_shown(moved, 20);
     ASSERT_TRUE(scrolled);
-    EXPECT_LT(overlap(histogram(*scrolled), seen), 0.97f) << "the wheel did not scroll";
+    EXPECT_TRUE(moved(*scrolled)) << "the wheel did not scroll; overlap "
+                                  << overlap(histogram(*scrolled), seen);
 
     press_key("Escape");  // the back key: the level select fades back to the main menu
-    ASSERT_TRUE(wait_for_screen(references().menu, 10)) << "Escape did not lead back";
+    ASSERT_TRUE(wait_for_screen(references().menu, 20)) << "Escape did not lead back";
+    ASSERT_TRUE(after_frames(70)) << "the one-second fade";  // no key reaches a transition
     press_key("BackSpace");  // on the main menu the back key ends the game
-    EXPECT_EQ(wait_for_exit(pid, 10), 0) << "the game did not end cleanly on the back key";
+    EXPECT_EQ(wait_for_exit(pid, 30), 0) << "the game did not end cleanly on the back key";
     pid = -1;
 }
 
 TEST_F(WindowTest, AfterAResizeTheClickStillLandsOnTheSameDesignPoint) {
+    ASSERT_TRUE(frames->wait_for_frame(130, 30)) << "the game never showed frame 130";
     ASSERT_TRUE(wait_for_screen(references().menu, 20));
     // Another shape altogether: exact fit stretches each axis on its own.
     ASSERT_EQ(run({"xdotool", "windowsize", "--sync", std::to_string(window.id), "360", "500"}), 0);
-    for (int i = 0; i < 50 && x.geometry(window.id)->width != 360; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_EQ(x.geometry(window.id)->width, 360);
-    ASSERT_TRUE(wait_for_screen(references().menu, 5)) << "the menu fills the resized window";
+    const auto g = x.geometry(window.id);
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g->width, 360);
+    ASSERT_EQ(g->height, 500);
+    // The game has the new size once it announces a frame at it; the next one is drawn so.
+    const auto resized = frames->wait_for_size(360, 500, 30);
+    ASSERT_TRUE(resized) << "the game never took the window's new size";
+    ASSERT_TRUE(frames->wait_for_frame(*resized + 1, 30));
+    ASSERT_TRUE(wait_for_screen(references().menu, 20)) << "the menu fills the resized window";
     click_design_point(play_button());
-    const auto shot = wait_for_screen(references().level_select, 10);
+    const auto shot = wait_for_screen(references().level_select, 20);
     ASSERT_TRUE(shot) << "the click on the resized window missed the play button";
     EXPECT_EQ(shot->width, 360);
     EXPECT_EQ(shot->height, 500);

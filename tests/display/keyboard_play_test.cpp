@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "display/colours.h"
 #include "display/game_process.h"
@@ -123,23 +121,21 @@ class KeyboardPlay : public ::testing::Test {
     // Waits until the window shows the screen whose colour mix is nearest `expected` of all
     // four, and close to it.
     std::optional<Picture> wait_for(const Histogram& expected, double seconds) {
-        const auto until =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         const Screens& all = screens();
-        while (std::chrono::steady_clock::now() < until) {
-            if (auto seen_picture = game.capture()) {
-                const Histogram seen = histogram(*seen_picture);
-                const float mine = overlap(seen, expected);
-                bool nearest = mine > 0.75f;
-                for (const Histogram* other :
-                     {&all.menu, &all.level_select, &all.start_panel, &all.board})
-                    if (other != &expected && overlap(seen, *other) >= mine)
-                        nearest = false;
-                if (nearest)
-                    return seen_picture;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        const auto nearest = [&](const Picture& picture) {
+            const Histogram seen = histogram(picture);
+            const float mine = overlap(seen, expected);
+            if (mine <= 0.75f)
+                return false;
+            for (const Histogram* other :
+                 {&all.menu, &all.level_select, &all.start_panel, &all.board})
+                if (other != &expected && overlap(seen, *other) >= mine)
+                    return false;
+            return true;
+        };
+        const auto last = game.wait_until_shown(nearest, seconds);
+        if (last && nearest(*last))
+            return last;
         return std::nullopt;
     }
     void key(const char* name) { ASSERT_TRUE(game.key(name)) << "xdotool key " << name; }
@@ -153,15 +149,15 @@ TEST_F(KeyboardPlay, FromTheMainMenuToAPopAndBackWithKeysOnly) {
     ASSERT_TRUE(wait_for(s.menu, 20)) << "the main menu never showed";
     key("Down");  // shows the focus on play
     key("Return");
-    ASSERT_TRUE(wait_for(s.level_select, 10)) << "Enter on play did not open the level select";
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // past the transition
+    ASSERT_TRUE(wait_for(s.level_select, 20)) << "Enter on play did not open the level select";
+    ASSERT_TRUE(game.after_frames(45)) << "past the transition";
     key("d");  // shows the focus on the highest unlocked level: level 1 on a fresh record
     key("space");
-    ASSERT_TRUE(wait_for(s.start_panel, 10)) << "Space on level 1 did not open it";
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the panel slides in
+    ASSERT_TRUE(wait_for(s.start_panel, 20)) << "Space on level 1 did not open it";
+    ASSERT_TRUE(game.after_frames(45)) << "the panel slides in";
     key("Up");
     key("Return");
-    ASSERT_TRUE(wait_for(s.board, 10))
+    ASSERT_TRUE(wait_for(s.board, 20))
         << "Enter on the start panel's button did not start the level";
     const auto before = settled();
     const auto still = settled();
@@ -183,7 +179,7 @@ TEST_F(KeyboardPlay, FromTheMainMenuToAPopAndBackWithKeysOnly) {
     ASSERT_TRUE(popped) << "no Enter on the board changed the score";
 
     key("Escape");
-    ASSERT_TRUE(wait_for(s.level_select, 10)) << "Escape on the board did not lead back";
+    ASSERT_TRUE(wait_for(s.level_select, 20)) << "Escape on the board did not lead back";
 }
 
 }  // namespace

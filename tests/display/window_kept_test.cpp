@@ -3,12 +3,10 @@
 // The kept file is read back as the game wrote it when it ended.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "display/game_process.h"
 #include "display/game_window.h"
@@ -56,7 +54,10 @@ TEST_F(WindowKept, MovedResizedAndFullScreenItOpensAgainAsItWasLeft) {
     const std::string id = std::to_string(first.id);
     xdotool({"windowsize", "--sync", id, "360", "600"});
     xdotool({"windowmove", "--sync", id, "40", "30"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the game sees the events
+    // The game announces a frame at the new size once it has taken the resize; --sync has
+    // waited for X to move the window, so a few frames later the game has the move too.
+    ASSERT_TRUE(game.frames().wait_for_size(360, 600, 30)) << "the game never took the new size";
+    ASSERT_TRUE(game.after_frames(10));
     end();
     const auto place = kept();
     ASSERT_TRUE(place);
@@ -68,7 +69,6 @@ TEST_F(WindowKept, MovedResizedAndFullScreenItOpensAgainAsItWasLeft) {
     EXPECT_EQ(second.x, 40);
     EXPECT_EQ(second.y, 30);
     ASSERT_TRUE(game.key("F11"));  // full screen
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     end();
     const auto full = kept();
     ASSERT_TRUE(full);

@@ -1,21 +1,19 @@
 // The real game in a real window under X, driven by real X input (xdotool): the window
 // appears, the mouse on the play button reaches the level select, also after a resize, and
 // the back key leads out again. Screens are recognised by their colour mix, compared with
-// the same screens drawn by an offscreen run of the same game. The game runs an empty script,
-// so that its frames are 1/60 s of game time each however busy the machine, and it announces
-// each frame shown: the tests wait for frames and never sleep.
+// the same screens drawn by an offscreen run of the same game. The tests wait for the frames
+// the game announces, never for a fixed time.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include "display/colours.h"
-#include "display/frame_signal.h"
 #include "display/game_process.h"
+#include "display/game_window.h"
 #include "display/x_window.h"
 #include "engine/core/node.h"
 #include "engine/io/layout_loader.h"
@@ -25,7 +23,7 @@ namespace {
 
 using namespace testing_support;
 
-const std::string game = ORBELUNE_GAME;
+const std::string game_path = ORBELUNE_GAME;
 const std::string assets = ORBELUNE_TEST_ASSETS;
 const std::vector<std::string> quiet_env = {"ORBELUNE_ASSETS=" + assets, "SDL_AUDIODRIVER=dummy"};
 
@@ -56,7 +54,7 @@ const References& references() {
         std::ofstream(script) << "wait 130\nshot " << (dir / "menu.png").string() << "\ntap "
                               << play.x << " " << play.y << "\nwait 60\nshot "
                               << (dir / "select.png").string() << "\nquit\n";
-        const int code = run({game, "--offscreen", "--script", script.string(), "--seed", "7",
+        const int code = run({game_path, "--offscreen", "--script", script.string(), "--seed", "7",
                               "--data-dir", (dir / "data").string()},
                              quiet_env);
         const auto menu = read_png(dir / "menu.png");
@@ -75,54 +73,18 @@ const References& references() {
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X display: run under xvfb-run (scripts/test.sh does)";
-        ASSERT_TRUE(x.connected()) << "cannot connect to the X display";
+        if (const auto why = GameWindow::cannot_run())
+            GTEST_SKIP() << *why;
+        ASSERT_TRUE(game.x().connected()) << "cannot connect to the X display";
         ASSERT_TRUE(references().ok) << "the offscreen reference run failed";
-        data = make_temp_dir("window-test");
-        // A settings folder of its own: the window it leaves is no other test's.
-        std::vector<std::string> env = quiet_env;
-        env.push_back("XDG_CONFIG_HOME=" + (data / "config").string());
-        const auto script = data / "no-steps.txt";
-        std::ofstream(script) << "# no steps: the test drives the window from outside\n";
-        int output = -1;
-        pid = spawn({game, "--seed", "7", "--data-dir", data.string(), "--script", script.string()},
-                    env, {}, &output);
-        ASSERT_GT(pid, 0) << "cannot start " << game;
-        frames = std::make_unique<FrameSignal>(output);
-        const auto found = x.wait_for_window("My Game", 30);
-        ASSERT_TRUE(found) << "no window titled \"My Game\" was mapped";
-        window = *found;
-    }
-    void TearDown() override {
-        if (pid > 0 && wait_for_exit(pid, 0) == -1)
-            kill_and_reap(pid);
-        frames.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(data, ignored);
-    }
-
-    // Captures the window after each few frames until `seen` holds, for at most `seconds`.
-    template <class Seen>
-    std::optional<Picture> wait_until_shown(Seen seen, double seconds) {
-        const auto until =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        std::optional<Picture> last;
-        for (;;) {
-            last = x.capture(window.id);
-            if (last && seen(*last))
-                return last;
-            const double left =
-                std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count();
-            if (left <= 0 || !frames->wait_for_frame(frames->latest() + 3, left))
-                return last;
-        }
+        ASSERT_TRUE(game.start({"--seed", "7"})) << "no window of the game was mapped";
+        window = game.window();
     }
 
     // Waits until the window shows a screen whose colour mix is close to `expected`.
     std::optional<Picture> wait_for_screen(const Histogram& expected, double seconds) {
         const auto close = [&](const Picture& p) { return overlap(histogram(p), expected) > 0.8f; };
-        const auto last = wait_until_shown(close, seconds);
+        const auto last = game.wait_until_shown(close, seconds);
         if (last && close(*last))
             return last;
         if (last)
@@ -133,7 +95,7 @@ class WindowTest : public ::testing::Test {
 
     // A left click with real X input at a design point, mapped through the window's size.
     void click_design_point(engine::Vec2 p) {
-        const auto g = x.geometry(window.id);
+        const auto g = game.x().geometry(window.id);
         ASSERT_TRUE(g);
         const long px = std::lround(p.x * float(g->width) / 480);
         const long py = std::lround((800 - p.y) * float(g->height) / 800);
@@ -147,19 +109,7 @@ class WindowTest : public ::testing::Test {
     // --window sends synthetic events, which SDL rightly ignores).
     void press_key(const char* key) { ASSERT_EQ(run({"xdotool", "key", key}), 0); }
 
-    // The screen once `count` more frames are shown: a second outlasts every transition.
-    std::optional<Picture> after_frames(int count = 60) {
-        if (!frames->wait_for_frame(frames->latest() + uint64_t(count), 30)) {
-            ADD_FAILURE() << "the game showed no new frame for 30 s";
-            return std::nullopt;
-        }
-        return x.capture(window.id);
-    }
-
-    XSession x;
-    std::filesystem::path data;
-    pid_t pid = -1;
-    std::unique_ptr<FrameSignal> frames;
+    GameWindow game;
     XWindowInfo window;
 };
 
@@ -167,13 +117,13 @@ TEST_F(WindowTest, APlayerClicksPlayAndReachesTheLevelSelectThenBacksOut) {
     EXPECT_EQ(window.width, 480) << "the default size fits this screen";
     EXPECT_EQ(window.height, 800);
     // The frame of the reference picture, then the same screen in the window.
-    ASSERT_TRUE(frames->wait_for_frame(130, 30)) << "the game never showed frame 130";
+    ASSERT_TRUE(game.frames().wait_for_frame(130, 30)) << "the game never showed frame 130";
     ASSERT_TRUE(wait_for_screen(references().menu, 20)) << "the main menu never showed";
 
     click_design_point(play_button());
     ASSERT_TRUE(wait_for_screen(references().level_select, 20))
         << "the click did not reach the level select";
-    const auto shot = after_frames();
+    const auto shot = game.settled();
     ASSERT_TRUE(shot);
     const Histogram seen = histogram(*shot);
     EXPECT_GT(brightness_spread(*shot), 20) << "the screenshot is blank";
@@ -186,32 +136,31 @@ TEST_F(WindowTest, APlayerClicksPlayAndReachesTheLevelSelectThenBacksOut) {
     // The wheel turned away from the player scrolls the pages: the next page comes down.
     ASSERT_EQ(run({"xdotool", "click", "--repeat", "6", "--delay", "30", "4"}), 0);
     const auto moved = [&](const Picture& p) { return overlap(histogram(p), seen) < 0.97f; };
-    const auto scrolled = wait_until_shown(moved, 20);
+    const auto scrolled = game.wait_until_shown(moved, 20);
     ASSERT_TRUE(scrolled);
     EXPECT_TRUE(moved(*scrolled)) << "the wheel did not scroll; overlap "
                                   << overlap(histogram(*scrolled), seen);
 
     press_key("Escape");  // the back key: the level select fades back to the main menu
     ASSERT_TRUE(wait_for_screen(references().menu, 20)) << "Escape did not lead back";
-    ASSERT_TRUE(after_frames(70)) << "the one-second fade";  // no key reaches a transition
+    ASSERT_TRUE(game.after_frames(70)) << "the one-second fade";  // no key reaches a transition
     press_key("BackSpace");  // on the main menu the back key ends the game
-    EXPECT_EQ(wait_for_exit(pid, 30), 0) << "the game did not end cleanly on the back key";
-    pid = -1;
+    EXPECT_EQ(game.wait_for_exit(30), 0) << "the game did not end cleanly on the back key";
 }
 
 TEST_F(WindowTest, AfterAResizeTheClickStillLandsOnTheSameDesignPoint) {
-    ASSERT_TRUE(frames->wait_for_frame(130, 30)) << "the game never showed frame 130";
+    ASSERT_TRUE(game.frames().wait_for_frame(130, 30)) << "the game never showed frame 130";
     ASSERT_TRUE(wait_for_screen(references().menu, 20));
     // Another shape altogether: exact fit stretches each axis on its own.
     ASSERT_EQ(run({"xdotool", "windowsize", "--sync", std::to_string(window.id), "360", "500"}), 0);
-    const auto g = x.geometry(window.id);
+    const auto g = game.x().geometry(window.id);
     ASSERT_TRUE(g);
     ASSERT_EQ(g->width, 360);
     ASSERT_EQ(g->height, 500);
     // The game has the new size once it announces a frame at it; the next one is drawn so.
-    const auto resized = frames->wait_for_size(360, 500, 30);
+    const auto resized = game.frames().wait_for_size(360, 500, 30);
     ASSERT_TRUE(resized) << "the game never took the window's new size";
-    ASSERT_TRUE(frames->wait_for_frame(*resized + 1, 30));
+    ASSERT_TRUE(game.frames().wait_for_frame(*resized + 1, 30));
     ASSERT_TRUE(wait_for_screen(references().menu, 20)) << "the menu fills the resized window";
     click_design_point(play_button());
     const auto shot = wait_for_screen(references().level_select, 20);

@@ -2,20 +2,40 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <utility>
+
 #include "engine/core/sprite.h"
+#include "engine/io/resources.h"
 #include "support/test_engine.h"
 
 namespace {
 
-TEST(Balloon, GetSpriteMapsEveryKindToItsPicture) {
-    const char* expected[14] = {"image/1.png",   "image/2.png",     "image/3.png",  "image/4.png",
-                                "image/0.png",   "image/blank.png", "image/6.png",  "image/7.png",
-                                "image/8.png",   "image/9.png",     "image/10.png", "image/11.png",
-                                "image/501.png", "image/502.png"};
+TEST(Balloon, GetSpriteGivesTheKnownPicturesOfTheRules) {
+    // Colour and picture numbers differ by one, colour 4 wrapping to picture 0.
+    const std::pair<int, const char*> known[] = {{0, "image/1.png"},
+                                                 {4, "image/0.png"},
+                                                 {5, "image/blank.png"},
+                                                 {12, "image/501.png"},
+                                                 {13, "image/502.png"}};
     Balloon piece(0, 0, 0);
+    for (const auto& [kind, picture] : known)
+        EXPECT_EQ(piece.getSprite(kind), picture) << "kind " << kind;
+}
+
+TEST(Balloon, EveryKindHasAPictureOfItsOwnAmongTheAssets) {
+    testing_support::TestEngine e(ORBELUNE_SOURCE_ASSETS);
+    Balloon piece(0, 0, 0);
+    std::set<std::string> pictures;
     for (int kind = 0; kind < 14; ++kind) {
-        EXPECT_EQ(piece.getSprite(kind), expected[kind]) << "kind " << kind;
-        EXPECT_EQ(piece.path_prefix, "image/");
+        piece.path_prefix.clear();
+        const std::string picture = piece.getSprite(kind);
+        EXPECT_EQ(piece.path_prefix, "image/") << "set again on every call; kind " << kind;
+        EXPECT_TRUE(picture.starts_with("image/")) << picture;
+        EXPECT_TRUE(e->resources().image_size(picture)) << "kind " << kind << ": " << picture;
+        EXPECT_TRUE(pictures.insert(picture).second)
+            << "kind " << kind << " shares " << picture << " with another kind";
     }
 }
 

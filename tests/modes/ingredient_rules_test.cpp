@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "board/board_rules.h"
+
 namespace {
 
 using orbelune::ingredients::Asked;
@@ -37,28 +43,23 @@ TEST(IngredientRules, AnyOtherKindFliesToTheOrigin) {
 
 TEST(IngredientRules, ARefillOfFiveOrMoreBringsOneIngredientAtCountMinusFive) {
     using orbelune::ingredients::refill_gets_ingredient;
-    for (const size_t count : {0u, 1u, 4u})
+    // Refills of fewer than five bring none; of 5, 6, 12 and 81 the first, second, eighth and
+    // seventy-seventh piece listed, and that one only.
+    const std::pair<size_t, std::optional<size_t>> cases[] = {
+        {0, std::nullopt}, {1, std::nullopt}, {4, std::nullopt}, {5, 0}, {6, 1}, {12, 7}, {81, 76}};
+    for (const auto& [count, index] : cases)
         for (size_t i = 0; i < count; ++i)
-            EXPECT_FALSE(refill_gets_ingredient(i, count)) << i << " of " << count;
-    for (const size_t count : {5u, 6u, 12u, 81u}) {
-        int given = 0;
-        for (size_t i = 0; i < count; ++i)
-            given += refill_gets_ingredient(i, count);
-        EXPECT_EQ(given, 1) << count;
-        EXPECT_TRUE(refill_gets_ingredient(count - 5, count)) << count;
-    }
+            EXPECT_EQ(refill_gets_ingredient(i, count), index == i) << i << " of " << count;
 }
 
 TEST(IngredientRules, TheStartFillUsesTheTopRowsEvenColumns) {
-    int cells = 0;
+    std::vector<orbelune::board::Cell> cells;
     for (int r = 0; r < 9; ++r)
         for (int c = 0; c < 9; ++c)
-            if (orbelune::ingredients::start_cell(r, c)) {
-                ++cells;
-                EXPECT_EQ(r, 8);
-                EXPECT_EQ(c % 2, 0);
-            }
-    EXPECT_EQ(cells, 5);
+            if (orbelune::ingredients::start_cell(r, c))
+                cells.push_back({r, c});
+    const std::vector<orbelune::board::Cell> expected = {{8, 0}, {8, 2}, {8, 4}, {8, 6}, {8, 8}};
+    EXPECT_EQ(cells, expected);
 }
 
 TEST(IngredientRules, CountersAtOrBelowZeroAreDone) {

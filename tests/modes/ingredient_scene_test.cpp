@@ -42,8 +42,10 @@ struct Traits<gameplay2> {
     static constexpr int two_sevens = 36;     // two of kind 7 (and one each of 6 and 8)
     static constexpr const char* icon_font = "fonts/ingrdt.fnt";
     static constexpr float spin_time = 1.0f;
-    static constexpr engine::Vec2 start_offset{480, 0};
-    static double arrival(int) { return 1.0; }
+    // Where rows 0, 4, 6 and 8 are half a second into the arrival, from their cells: every
+    // piece comes 480 from the right in a second, so all are half way.
+    static constexpr std::array<engine::Vec2, 4> half_second_offsets{
+        {{240, 0}, {240, 0}, {240, 0}, {240, 0}}};
     static int& moves() { return gameplay2::moves; }
     static int ingrdt1() { return gameplay2::ingrdt1; }
     static int ingrdt2() { return gameplay2::ingrdt2; }
@@ -66,8 +68,10 @@ struct Traits<gameplay10> {
     static constexpr int two_sevens = 65;  // three of kind 7 (two each of 6 and 8)
     static constexpr const char* icon_font = "fonts/font.fnt";
     static constexpr float spin_time = 0.5f;
-    static constexpr engine::Vec2 start_offset{0, -800};
-    static double arrival(int row) { return row * 0.1; }
+    // Pieces rise 800 from below, row r in r tenths of a second: rows 0 and 4 are home, row 6
+    // has 0.1 s of its 0.6 s left (a sixth of the way) and row 8 0.3 s of its 0.8 s.
+    static constexpr std::array<engine::Vec2, 4> half_second_offsets{
+        {{0, 0}, {0, 0}, {0, -800.0f / 6}, {0, -300}}};
     static int& moves() { return gameplay10::moves; }
     static int ingrdt1() { return gameplay10::ingrdt1; }
     static int ingrdt2() { return gameplay10::ingrdt2; }
@@ -184,30 +188,30 @@ TYPED_TEST(IngredientModes, StartFillPlacesFiveIngredientsAndBringsThePiecesIn) 
         IngredientStage<M> s(seed);
         s.open(T::only_seven);
         s.start();
-        std::vector<int> drawn;
+        // The top row's even columns, and nowhere else.
+        const std::vector<orbelune::board::Cell> ingredient_cells = {
+            {8, 0}, {8, 2}, {8, 4}, {8, 6}, {8, 8}};
+        EXPECT_EQ(s.ingredient_cells(), ingredient_cells);
         for (int r = 0; r < 9; ++r)
             for (int c = 0; c < 9; ++c) {
                 const Balloon& p = s.piece(r, c);
                 EXPECT_EQ(p.position, orbelune::board::cell_centre(r, c));
-                if (!orbelune::ingredients::start_cell(r, c)) {
+                if (!orbelune::ingredients::is_ingredient(p.kind)) {
                     EXPECT_TRUE(orbelune::board::is_colour(p.kind)) << r << "," << c;
                     continue;
                 }
-                ASSERT_TRUE(orbelune::ingredients::is_ingredient(p.kind)) << r << "," << c;
                 EXPECT_EQ(p.sprite->texture(), picture_of(p.kind));
                 EXPECT_EQ(p.sprite->z_order(), 5);
-                drawn.push_back(p.kind);
             }
-        EXPECT_EQ(drawn.size(), 5u);
         // The arrivals start in the frame after the one that made the pieces; half a second
-        // later each picture is half way, or home already.
+        // later some pictures are on their way, others home already.
         s.stage().step(30);
-        for (const int r : {0, 4, 8})
+        const int rows[] = {0, 4, 6, 8};
+        for (size_t i = 0; i < std::size(rows); ++i)
             for (const int c : {0, 3, 8}) {
-                const double t = T::arrival(r);
-                const float left = t <= 0.5 ? 0.0f : float(1 - 0.5 / t);
+                const int r = rows[i];
                 const engine::Vec2 expected =
-                    orbelune::board::cell_centre(r, c) + T::start_offset * left;
+                    orbelune::board::cell_centre(r, c) + T::half_second_offsets[i];
                 const engine::Vec2 at = s.piece(r, c).sprite->position();
                 EXPECT_NEAR(at.x, expected.x, 0.5) << r << "," << c;
                 EXPECT_NEAR(at.y, expected.y, 0.5) << r << "," << c;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "board/board_scene.h"
@@ -115,6 +116,52 @@ TEST(LevelCatalogue, RowsHoldTheirLevelAndOnlyTheirModesParameters) {
     }
     EXPECT_EQ(orbelune::find_level(0), nullptr);
     EXPECT_EQ(orbelune::find_level(101), nullptr);
+}
+
+// What a level of each mode must ask for to be playable at all, and the ranges the score
+// modes keep to: a row zeroed, shifted or typed into the wrong column breaks one of these.
+TEST(LevelCatalogue, EveryRowAsksForSomethingPlayable) {
+    for (const LevelRow& row : orbelune::level_catalogue()) {
+        SCOPED_TRACE("level " + std::to_string(row.level));
+        switch (row.mode) {
+            case Mode::gameplay4:
+                EXPECT_GE(row.target, 3000);
+                EXPECT_LE(row.target, 7500);
+                EXPECT_TRUE(row.moves == 35 || row.moves == 40) << row.moves;
+                EXPECT_TRUE(row.divisor == 20 || row.divisor == 25 || row.divisor == 35)
+                    << row.divisor;
+                break;
+            case Mode::gameplay9:
+                EXPECT_GE(row.target, 2000);
+                EXPECT_LE(row.target, 5000);
+                EXPECT_TRUE(row.divisor == 20 || row.divisor == 30) << row.divisor;
+                break;
+            case Mode::gameplay6:
+                EXPECT_GT(row.moves, 0);
+                break;
+            case Mode::gameplay7:
+                EXPECT_GT(row.bomb, 0);
+                EXPECT_GT(row.moves, 0);
+                break;
+            case Mode::gameplay1:
+                EXPECT_GT(row.fruit_left, 0);
+                EXPECT_GT(row.moves, 0);
+                break;
+            case Mode::gameplay11:
+                EXPECT_GT(row.fruit_left, 0);
+                break;
+            case Mode::gameplay2:
+            case Mode::gameplay10:
+                EXPECT_GT(row.ingrdt1 + row.ingrdt2 + row.ingrdt3, 0);
+                EXPECT_GT(row.moves, 0);
+                break;
+            case Mode::gameplay3:
+            case Mode::gameplay8:
+                EXPECT_GT(row.Red + row.Green + row.Yellow, 0);
+                EXPECT_GT(row.moves, 0);
+                break;
+        }
+    }
 }
 
 TEST(LevelCatalogue, AHandfulOfRows) {

@@ -93,6 +93,10 @@ void FocusControl::release_press() {
 
 void FocusControl::pointer_used() {
     nav_.hide();
+    let_go();
+}
+
+void FocusControl::let_go() {
     held_.reset();
     if (touch_)
         engine_.queue_input(TouchEvent{TouchPhase::cancelled, touch_at_, *touch_});

@@ -30,6 +30,9 @@ class FocusControl {
     void release_press();
     // The mouse or a finger was used: the focus hides, and a press in progress is cancelled.
     void pointer_used();
+    // A press in progress ends without a click, and a held direction stops: their key or
+    // pad button may never come up (the window lost the keyboard, the pad was unplugged).
+    void let_go();
     // Once a frame, after the engine's step and before drawing.
     void update();
 

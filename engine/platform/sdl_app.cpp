@@ -274,6 +274,7 @@ class Loop {
             return;
         background_ = true;
         input_.cancel_touch(engine_);
+        focus_.let_go();
         app_.application_did_enter_background(engine_);
     }
 
@@ -323,6 +324,7 @@ class Loop {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         // The button may be let go over another window: no click comes of it.
                         input_.cancel_touch(engine_);
+                        focus_.let_go();
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
                         quit_ = true;

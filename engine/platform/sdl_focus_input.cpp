@@ -115,6 +115,9 @@ bool SdlFocusInput::handle_controller(const SDL_Event& e, FocusControl& focus, E
             if (gone != controllers_.end()) {
                 SDL_GameControllerClose(*gone);
                 controllers_.erase(gone);
+                // Its A or a direction may have been down: they will never come up.
+                focus.let_go();
+                stick_x_.reset(), stick_y_.reset();
             }
             return true;
         }

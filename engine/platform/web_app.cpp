@@ -162,6 +162,8 @@ class WebApp {
             return;
         background_ = !visible;
         if (background_)
+            focus_->let_go();  // the page may never hear the key come up
+        if (background_)
             app_.application_did_enter_background(*engine_);
         else
             app_.application_will_enter_foreground(*engine_);

@@ -41,6 +41,11 @@ struct Gamepad : ::testing::Test {
         t->event_dispatcher().add_keyboard_listener(scene, std::move(keys));
 
         input = std::make_unique<engine::SdlFocusInput>();
+        attach();
+        ASSERT_EQ(input->controllers(), 1u) << "the pad was opened as a game controller";
+    }
+    // Plugs in a virtual pad with every button and axis of a game controller.
+    void attach() {
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
         desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
@@ -52,7 +57,13 @@ struct Gamepad : ::testing::Test {
         pad = SDL_JoystickOpen(device);
         ASSERT_NE(pad, nullptr) << SDL_GetError();
         pump();
-        ASSERT_EQ(input->controllers(), 1u) << "the pad was opened as a game controller";
+    }
+    void unplug() {
+        SDL_JoystickClose(pad);
+        pad = nullptr;
+        ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
+        device = -1;
+        pump();
     }
     void TearDown() override {
         if (pad)
@@ -129,13 +140,21 @@ TEST_F(Gamepad, AHeldPadDirectionRepeatsUntilItIsLetGo) {
     EXPECT_EQ(focused_x(), 240) << "let go: no more steps";
 }
 
-TEST_F(Gamepad, AnUnpluggedPadIsClosed) {
-    SDL_JoystickClose(pad);
-    pad = nullptr;
-    ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
-    device = -1;
-    pump();
+TEST_F(Gamepad, AnUnpluggedPadIsClosedAndLeavesNothingHeld) {
+    tap(SDL_CONTROLLER_BUTTON_DPAD_LEFT);  // shows the focus
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    unplug();
     EXPECT_EQ(input->controllers(), 0u);
+    // SDL lets go of what the pad held as it goes: the press ends as a release would.
+    EXPECT_EQ(clicks[1], 1);
+    focus.tick(1);
+    EXPECT_EQ(focused_x(), 360) << "the held direction moved once and stopped";
+
+    attach();
+    ASSERT_EQ(input->controllers(), 1u);
+    tap(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(clicks[2], 1) << "the next pad presses again";
 }
 
 }  // namespace

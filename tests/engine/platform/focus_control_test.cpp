@@ -78,6 +78,19 @@ TEST_F(FocusControlTest, TheMouseHidesTheFocusAndCancelsAPressInProgress) {
     EXPECT_EQ(focused_x(), 300) << "the next key shows it on the main button again";
 }
 
+TEST_F(FocusControlTest, LettingGoEndsAPressWithoutAClickAndTheNextOneWorks) {
+    focus.move(FocusMove::right);
+    focus.press();
+    focus.let_go();  // the window lost the keyboard with Enter down
+    focus.release_press();
+    t.step();
+    focus.update();
+    EXPECT_EQ(clicks[2], 0);
+    EXPECT_TRUE(focus.ring()) << "the focus stays where it was";
+    press();
+    EXPECT_EQ(clicks[2], 1) << "nothing is left stuck down";
+}
+
 TEST_F(FocusControlTest, ANewScreenStartsHidden) {
     focus.move(FocusMove::right);
     ASSERT_TRUE(focus.ring());

@@ -96,23 +96,32 @@ TEST_F(Menu, FirstStartPlaysTheMusicAndBindsTheLayout) {
     EXPECT_GT(privacy->content_size().width, 0) << "the picture was found";
 }
 
-// The loading screen shows the title where the menu's elastic moves take its pieces, and
-// the menu starts them there: the title stands still from the first frame to the menu.
-TEST_F(Menu, TheTitleStaysWhereTheLoadingScreenShowedItAndDecorationsDriftBackAndForth) {
+// The menu starts its title where the loading screen showed it, so nothing jumps when it
+// takes over; then each piece springs past its resting point and settles there.
+TEST_F(Menu, TitleStartsWhereLoadingShowedItOvershootsAndSettlesAndDecorationsDrift) {
     struct Piece {
         const char* name;
         const char* on_loading_screen;
-        Vec2 at;
+        Vec2 to;
+        float furthest_past = 0;  // how far the piece went beyond its end point
     };
-    const Piece pieces[] = {{"orbe", "logo_orbe", {243, 670}},
-                            {"splash", "logo_splash", {204, 573}},
-                            {"lune", "logo_lune", {315, 493}}};
+    Piece pieces[] = {{"orbe", "logo_orbe", {243, 670}},
+                      {"splash", "logo_splash", {204, 573}},
+                      {"lune", "logo_lune", {315, 493}}};
     auto loading = engine::load_layout(stage().engine(), "loading.csb");
+    auto menu_layout = engine::load_layout(stage().engine(), "Layer11.csb");
     ASSERT_NE(loading, nullptr);
+    ASSERT_NE(menu_layout, nullptr);
+    std::vector<Vec2> from;
     for (const Piece& p : pieces) {
         const engine::Node* shown = loading->get_child_by_name(p.on_loading_screen);
+        const engine::Node* start = menu_layout->get_child_by_name(p.name);
         ASSERT_NE(shown, nullptr) << p.on_loading_screen;
-        EXPECT_EQ(shown->position(), p.at) << p.on_loading_screen;
+        ASSERT_NE(start, nullptr) << p.name;
+        EXPECT_EQ(start->position(), shown->position()) << p.name << " starts as shown";
+        EXPECT_GT(std::hypot(shown->position().x - p.to.x, shown->position().y - p.to.y), 20)
+            << p.name << " has a way to go";
+        from.push_back(start->position());
     }
     // The menu was built on the last loading frame: start again from a fresh one.
     stage().engine().replace_scene(mainpage::createScene(stage().engine()));
@@ -127,11 +136,20 @@ TEST_F(Menu, TheTitleStaysWhereTheLoadingScreenShowedItAndDecorationsDriftBackAn
     for (const Drift& d : drifts)
         start.push_back(node(d.name).position().x);
     for (int frame = 0; frame < 95; ++frame) {
-        for (const Piece& p : pieces) {
-            EXPECT_NEAR(node(p.name).position().x, p.at.x, 1e-3) << p.name << " frame " << frame;
-            EXPECT_NEAR(node(p.name).position().y, p.at.y, 1e-3) << p.name << " frame " << frame;
-        }
         stage().step();
+        for (size_t i = 0; i < std::size(pieces); ++i) {
+            const Vec2 dir = pieces[i].to - from[i];
+            const Vec2 now = node(pieces[i].name).position() - pieces[i].to;
+            // Projection on the direction of travel: positive once past the end point.
+            const float length = std::hypot(dir.x, dir.y);
+            const float past = (now.x * dir.x + now.y * dir.y) / length;
+            pieces[i].furthest_past = std::max(pieces[i].furthest_past, past);
+        }
+    }
+    for (const Piece& p : pieces) {
+        EXPECT_GT(p.furthest_past, 2.0f) << p.name << " overshoots (elastic)";
+        EXPECT_NEAR(node(p.name).position().x, p.to.x, 1e-2) << p.name;
+        EXPECT_NEAR(node(p.name).position().y, p.to.y, 1e-2) << p.name;
     }
 
     stage().step(15 * 60 - 96);

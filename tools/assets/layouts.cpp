@@ -70,21 +70,21 @@ void icon_panel(Kit& kit, const std::string& layout, const std::string& picture,
     save(kit, layout, root);
 }
 
-// The points the main menu moves its title pieces to.
+// The title as the loading screen shows it. The main menu starts its pieces here and its
+// elastic moves carry them up to rest (243, 670), (204, 573) and (315, 493), so the title
+// never jumps when the menu takes over, and still springs into place.
 struct TitlePiece {
     const char* name;
     const char* picture;
     Vec at;
 };
-const TitlePiece title_pieces[] = {{"orbe", "image1/title_orbe.png", {243, 670}},
-                                   {"splash", "image1/title_splash.png", {204, 573}},
-                                   {"lune", "image1/title_lune.png", {315, 493}}};
+const TitlePiece title_pieces[] = {{"orbe", "image1/title_orbe.png", {243, 600}},
+                                   {"splash", "image1/title_splash.png", {204, 503}},
+                                   {"lune", "image1/title_lune.png", {315, 423}}};
 
 void loading(Kit& kit) {
     Json root = node("loading", {0, 0}, {480, 800});
     add_child(root, sprite("background", "image1/menu.jpg", {0, 0}, {0, 0}));
-    // The title stands where the main menu's title pieces come to rest, and the menu starts
-    // them there, so the title stays put when the menu takes over.
     for (const TitlePiece& piece : title_pieces)
         add_child(root, sprite(std::string("logo_") + piece.name, piece.picture, piece.at));
     add_child(root, sprite("bar_frame", "image1/loading_frame.png", {240, 200}));
@@ -100,8 +100,7 @@ void main_menu(Kit& kit) {
     add_child(root, sprite("Image_9", "image1/cloud1.png", {-60, 735}));
     add_child(root, sprite("Image_4", "image1/birds.png", {-90, 615}));
     add_child(root, sprite("Image_3", "image1/cloud2.png", {565, 420}));
-    // The title pieces start where the menu's elastic moves take them: the loading screen
-    // showed the title there already.
+    // The title pieces start where the loading screen showed them.
     for (const TitlePiece& piece : title_pieces) {
         Json title = sprite(piece.name, piece.picture, piece.at);
         add_child(root, with_z(title, 2));

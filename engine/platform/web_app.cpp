@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/audio/web_audio.h"
+#include "engine/core/button.h"
 #include "engine/core/engine.h"
 #include "engine/core/label.h"
 #include "engine/core/node.h"
@@ -223,17 +224,21 @@ class WebApp {
         return reply_.c_str();
     }
 
-    // Every shown sprite's picture and centre, in drawing order of the tree.
+    // Every shown sprite's and button's picture with its centre, in tree order.
     const char* pictures() {
         nlohmann::json out = nlohmann::json::array();
         if (Scene* scene = engine_->running_scene())
             walk(scene, [&](const Node& n) {
-                if (n.kind() != NodeKind::sprite || !shown(n))
+                std::string picture;
+                if (n.kind() == NodeKind::sprite)
+                    picture = static_cast<const Sprite&>(n).texture();
+                else if (n.kind() == NodeKind::button)
+                    picture = static_cast<const Button&>(n).current_texture();
+                if (picture.empty() || !shown(n))
                     return;
                 const Size s = n.content_size();
                 const Vec2 c = n.convert_to_world_space({s.width / 2, s.height / 2});
-                out.push_back(
-                    {{"t", static_cast<const Sprite&>(n).texture()}, {"x", c.x}, {"y", c.y}});
+                out.push_back({{"t", picture}, {"x", c.x}, {"y", c.y}});
             });
         reply_ = out.dump();
         return reply_.c_str();

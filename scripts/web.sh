@@ -29,21 +29,28 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # pugixml is compiled from Debian's own source for the browser (its library is built for
-# this machine). A private source list: the machine's apt settings stay as they are.
+# this machine). The source comes through a private copy of the machine's own package
+# sources with deb-src in place of deb: the machine's apt settings stay as they are.
 deps=build/web-deps
 if [ ! -f "$deps/pugixml/src/pugixml.cpp" ]; then
   apt_dir="$(mktemp -d)"
   trap 'rm -rf "$apt_dir"' EXIT
-  . /etc/os-release
-  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian ${VERSION_CODENAME:-bookworm} main" \
-    > "$apt_dir/sources.list"
-  mkdir -p "$apt_dir/lists/partial" "$apt_dir/src"
-  apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/src" "$apt_dir/parts"
+  [ -f /etc/apt/sources.list ] && sed -n 's/^deb /deb-src /p' /etc/apt/sources.list > "$apt_dir/sources.list"
+  touch "$apt_dir/sources.list"
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" > "$apt_dir/parts/$(basename "$f")"
+  done
+  for f in /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] && sed -n 's/^deb /deb-src /p' "$f" > "$apt_dir/parts/$(basename "$f")"
+  done
+  apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
             -o "Dir::State::Lists=$apt_dir/lists" -o Debug::NoDropPrivs=true)
   apt-get -qq "${apt_opts[@]}" update
-  (cd "$apt_dir/src" && apt-get -qq "${apt_opts[@]}" source pugixml >/dev/null 2>&1)
-  src="$(find "$apt_dir/src" -maxdepth 1 -type d -name 'pugixml-*' | head -n 1)"
-  [ -n "$src" ] && [ -f "$src/src/pugixml.cpp" ] || { echo "web.sh: cannot fetch pugixml's source" >&2; exit 1; }
+  (cd "$apt_dir/src" && apt-get -qq "${apt_opts[@]}" source --download-only pugixml >/dev/null 2>&1 &&
+     dpkg-source -x pugixml_*.dsc pugixml >/dev/null 2>&1) || true
+  src="$apt_dir/src/pugixml"
+  [ -f "$src/src/pugixml.cpp" ] || { echo "web.sh: cannot fetch pugixml's source with apt-get source" >&2; exit 1; }
   mkdir -p "$deps"
   rm -rf "$deps/pugixml"
   cp -r "$src" "$deps/pugixml"
@@ -52,7 +59,7 @@ fi
 # emcc finds its JavaScript tools (acorn) only through Debian's node folder.
 export NODE_PATH=/usr/share/nodejs
 jobs="$(nproc)"
-[ "$jobs" -gt 8 ] && jobs=8
+[ "$jobs" -gt 6 ] && jobs=6
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 

@@ -11,6 +11,10 @@
     document.getElementById('screen').style.display = 'none';
     document.getElementById(id).classList.add('shown');
   };
+  var hide = function (id) {
+    document.getElementById(id).classList.remove('shown');
+    document.getElementById('screen').style.display = '';
+  };
 
   // The three page methods open the addresses of "host.json" beside the page, http(s) ones
   // only; without the file (or the method in it) they do nothing.
@@ -80,14 +84,16 @@
     });
   };
 
-  // One game at a time: the lock is held while the game runs, and a second tab that cannot
-  // take it says why instead of starting a game on the same saved progress.
+  // One game at a time: the lock is held while the game runs. A tab that cannot have it at
+  // once says why, and starts its game when the other one is closed (a reload lands here
+  // too, for the moment the page it replaces still holds the lock).
   if (navigator.locks && navigator.locks.request) {
-    navigator.locks.request('orbelune-game', { ifAvailable: true }, function (lock) {
-      if (!lock) {
-        show('another-tab');
-        return undefined;
-      }
+    var granted = false;
+    var note = setTimeout(function () { if (!granted) show('another-tab'); }, 1500);
+    navigator.locks.request('orbelune-game', function () {
+      granted = true;
+      clearTimeout(note);
+      hide('another-tab');
       return start();
     });
   } else {

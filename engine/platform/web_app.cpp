@@ -183,13 +183,17 @@ class WebApp {
         nlohmann::json labels = nlohmann::json::array();
         if (Scene* scene = engine_->running_scene())
             walk(scene, [&](const Node& n) {
-                if (n.kind() == NodeKind::label)
-                    labels.push_back(static_cast<const Label&>(n).string());
+                if (n.kind() == NodeKind::label && shown(n)) {
+                    nlohmann::json label = centre_of(n);
+                    label["s"] = static_cast<const Label&>(n).string();
+                    labels.push_back(std::move(label));
+                }
             });
         const nlohmann::json state = {{"frame", engine_->frame_count()},
                                       {"scene", screen_name()},
                                       {"labels", labels},
                                       {"ended", engine_->has_ended()},
+                                      {"input", engine_->event_dispatcher().enabled()},
                                       {"waiting", waiting_}};
         reply_ = state.dump();
         return reply_.c_str();
@@ -205,7 +209,7 @@ class WebApp {
                     found = &n;
             });
         if (found)
-            reply_ = point_json(*found);
+            reply_ = centre_of(*found).dump();
         return reply_.c_str();
     }
 
@@ -220,7 +224,7 @@ class WebApp {
                     found = &n;
             });
         if (found)
-            reply_ = point_json(*found);
+            reply_ = centre_of(*found).dump();
         return reply_.c_str();
     }
 
@@ -236,19 +240,20 @@ class WebApp {
                     picture = static_cast<const Button&>(n).current_texture();
                 if (picture.empty() || !shown(n))
                     return;
-                const Size s = n.content_size();
-                const Vec2 c = n.convert_to_world_space({s.width / 2, s.height / 2});
-                out.push_back({{"t", picture}, {"x", c.x}, {"y", c.y}});
+                nlohmann::json entry = centre_of(n);
+                entry["t"] = picture;
+                out.push_back(std::move(entry));
             });
         reply_ = out.dump();
         return reply_.c_str();
     }
 
   private:
-    static std::string point_json(const Node& n) {
+    // A node's centre in design coordinates.
+    static nlohmann::json centre_of(const Node& n) {
         const Size s = n.content_size();
         const Vec2 c = n.convert_to_world_space({s.width / 2, s.height / 2});
-        return nlohmann::json{{"x", c.x}, {"y", c.y}}.dump();
+        return {{"x", c.x}, {"y", c.y}};
     }
 
     template <class F>

@@ -180,13 +180,14 @@ var OrbeluneRuntime = (function () {
   // ---------------------------------------------------------------- store
   // The store's folder lives in memory and is copied to IndexedDB after every write of the
   // store file, in one transaction: what is kept is always a whole old or new file.
-  var store = (rt.store = { busy: false, again: false });
+  var store = (rt.store = { busy: false, again: false, saved: 0 });
   store.changed = function () {
     if (store.busy) { store.again = true; return; }
     store.busy = true;
     FS.syncfs(false, function (err) {
       store.busy = false;
       if (err) console.warn('orbelune: cannot save progress: ' + err);
+      else store.saved += 1;
       if (store.again) { store.again = false; store.changed(); }
     });
   };
@@ -246,7 +247,9 @@ var OrbeluneRuntime = (function () {
     target.addEventListener(type, fn, opts);
     listeners.push([target, type, fn, opts]);
   };
+  var touchesBegun = 0;
   var touch = function (phase, e) {
+    if (phase === 0) touchesBegun += 1;
     var r = canvas().getBoundingClientRect();
     _orbelune_web_touch(rt.app, phase, e.clientX - r.left, e.clientY - r.top);
   };
@@ -362,6 +365,13 @@ var OrbeluneRuntime = (function () {
       return JSON.parse(ccall('orbelune_web_pictures', 'string', ['number'], [rt.app]));
     },
     stats: function () { return { drawn: stats.drawn, cpu: stats.cpu.slice() }; },
+    // Touches the game was given, and saves of the progress that reached IndexedDB.
+    get touchesBegun() { return touchesBegun; },
+    get saves() { return store.saved; },
+    audio: function () {
+      var m = audio.music;
+      return { state: audio.ctx ? audio.ctx.state : 'none', music: m.path, paused: m.paused, playing: !!m.source };
+    },
   };
 
   // ---------------------------------------------------------------- host

@@ -38,7 +38,7 @@ export async function launchBrowser() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orbelune-chromium-'));
   const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--disable-quic', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
-    '--autoplay-policy=no-user-gesture-required', '--disable-features=Translate,MediaRouter'];
+    '--disable-features=Translate,MediaRouter'];
   // Chromium refuses to start as root with its sandbox; users of this script are not root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
@@ -87,4 +87,85 @@ export async function tapNode(page, name) {
   const p = await page.evaluate((n) => window.orbelune.find(n), name);
   if (!p) throw new Error(`no ${name} on screen`);
   await tapDesign(page, p);
+}
+
+// The pieces on the board, as the game's pictures show them: grid[row][col] is a colour
+// 0..4, or -1 where no colour piece sits. Cells are 50 apart from (40, 100).
+export async function readBoard(page) {
+  const pictures = await page.evaluate(() => window.orbelune.pictures());
+  const grid = Array.from({ length: 9 }, () => Array(9).fill(-1));
+  for (const p of pictures) {
+    const m = /^image\/([0-4])\.png$/.exec(p.t);
+    if (!m) continue;
+    const col = Math.round((p.x - 40) / 50), row = Math.round((p.y - 100) / 50);
+    if (row < 0 || row > 8 || col < 0 || col > 8 || Math.hypot(p.x - (col * 50 + 40), p.y - (row * 50 + 100)) > 3) continue;
+    grid[row][col] = Number(m[1]);
+  }
+  return grid;
+}
+
+// The largest group of one colour (two or more pieces), as {row, col, size}, or null.
+export function largestGroup(grid) {
+  const seen = grid.map((r) => r.map(() => false));
+  let best = null;
+  for (let r = 0; r < 9; r++)
+    for (let c = 0; c < 9; c++) {
+      if (seen[r][c] || grid[r][c] < 0) continue;
+      const todo = [[r, c]];
+      seen[r][c] = true;
+      let size = 0;
+      while (todo.length) {
+        const [y, x] = todo.pop();
+        size++;
+        for (const [dy, dx] of [[1, 0], [-1, 0], [0, 1], [0, -1]]) {
+          const ny = y + dy, nx = x + dx;
+          if (ny < 0 || ny > 8 || nx < 0 || nx > 8 || seen[ny][nx] || grid[ny][nx] !== grid[r][c]) continue;
+          seen[ny][nx] = true;
+          todo.push([ny, nx]);
+        }
+      }
+      if (size >= 2 && (!best || size > best.size)) best = { row: r, col: c, size };
+    }
+  return best;
+}
+
+export const cellPoint = (cell) => ({ x: cell.col * 50 + 40, y: cell.row * 50 + 100 });
+
+// A colour histogram of a PNG (colours cut to 3 bits a channel), decoded by the browser.
+// Returns {bins: Map(bin -> share of the pixels), width, height}.
+export async function histogram(page, png) {
+  const result = await page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.naturalWidth;
+    c.height = img.naturalHeight;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const data = g.getImageData(0, 0, c.width, c.height).data;
+    const bins = {};
+    for (let i = 0; i < data.length; i += 4) {
+      const bin = ((data[i] >> 5) << 6) | ((data[i + 1] >> 5) << 3) | (data[i + 2] >> 5);
+      bins[bin] = (bins[bin] || 0) + 1;
+    }
+    return { bins, width: c.width, height: c.height };
+  }, Buffer.from(png).toString('base64'));
+  const total = result.width * result.height;
+  return { width: result.width, height: result.height,
+    bins: new Map(Object.entries(result.bins).map(([k, v]) => [Number(k), v / total])) };
+}
+
+// Fails unless the shot shows many colours and, roughly in their amounts, the main colours of
+// the reference picture of the same screen.
+export function expectColoursOf(shot, reference, what) {
+  const busy = [...shot.bins.values()].filter((share) => share > 0.002).length;
+  if (busy < 12) throw new Error(`${what}: the screenshot looks blank (${busy} colours)`);
+  const main = [...reference.bins.entries()].sort((a, b) => b[1] - a[1]).slice(0, 5);
+  for (const [bin, share] of main) {
+    const got = shot.bins.get(bin) || 0;
+    if (got < share * 0.4)
+      throw new Error(`${what}: colour bin ${bin} covers ${(got * 100).toFixed(1)}% of the shot, ` +
+        `${(share * 100).toFixed(1)}% of the reference`);
+  }
 }

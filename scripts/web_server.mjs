@@ -1,6 +1,7 @@
 // Serves the web page on this machine only (127.0.0.1): `node scripts/web_server.mjs
-// [--root DIR] [--port N]`. Prints "serving http://127.0.0.1:PORT/" once it listens (port 0:
-// any free one). Text files go out gzipped when the browser takes it; every answer carries
+// [--root DIR] [--port N] [--log]`. Prints "serving http://127.0.0.1:PORT/" once it listens
+// (port 0: any free one); with --log also "sent STATUS BYTES PATH" for every answer, the
+// bytes as they go out (the benchmarks add them up). Text files go out gzipped when the browser takes it; every answer carries
 // an ETag and "no-cache", so a revisit costs a 304 per file, not a download.
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
@@ -15,6 +16,7 @@ const option = (name, fallback) => {
 };
 const root = path.resolve(option('root', 'build/web/page'));
 const port = Number(option('port', '8080'));
+const log = args.includes('--log');
 if (!fs.existsSync(path.join(root, 'index.html'))) {
   console.error(`web_server: no index.html in ${root} (build it: scripts/web.sh build)`);
   process.exit(2);
@@ -71,7 +73,10 @@ const server = http.createServer((req, res) => {
     res.writeHead(405, { Allow: 'GET, HEAD' }).end();
     return;
   }
-  const file = resolve(new URL(req.url, 'http://127.0.0.1').pathname);
+  const pathname = new URL(req.url, 'http://127.0.0.1').pathname;
+  let bytes = 0;
+  if (log) res.on('finish', () => console.log(`sent ${res.statusCode} ${bytes} ${pathname}`));
+  const file = resolve(pathname);
   if (!file) {
     res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
     return;
@@ -88,6 +93,7 @@ const server = http.createServer((req, res) => {
     headers['Content-Encoding'] = 'gzip';
   }
   headers['Content-Length'] = body.length;
+  if (req.method !== 'HEAD') bytes = body.length;
   res.writeHead(200, headers);
   res.end(req.method === 'HEAD' ? undefined : body);
 });

@@ -2,8 +2,10 @@
 // the page's own files (this folder) and the assets. The assets are listed in the order the
 // game's screens need them: what the loading screen shows must be there before the first
 // frame; the main menu's pictures come next, then the level select's, the game's, the rest,
-// the sound effects, and the music last. index.html gets that list and preloads the first
-// part; the service worker gets every file and a version made from their contents.
+// the sound effects, and the music last. index.html gets that list, the text files
+// themselves (layouts, fonts, particles: small, and needed at once) and preloads for the
+// loading screen's pictures; the service worker gets every file and a version made from
+// their contents.
 // Usage: node make_page.mjs --assets DIR --page DIR --out DIR
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
@@ -95,6 +97,13 @@ for (const p of assets.filter((p) => kind(p) === 'picture').sort((a, b) => rank(
 for (const p of assets.filter((p) => kind(p) === 'sound' && p !== music)) place(p, false);
 place(music, false);
 for (const p of assets) place(p, false);  // anything else
+// The runtime holds back everything after the first file not needed for the first frame.
+order.sort((a, b) => b.b - a.b);
+// The small text files go inside the page itself: on a slow network each file of its own
+// would cost a round trip before the first frame.
+const inline = {};
+for (const f of order.filter((f) => kind(f.p) === 'text')) inline[f.p] = fs.readFileSync(path.join(args.assets, f.p), 'utf8');
+const fetched = order.filter((f) => kind(f.p) !== 'text');
 
 // The page's files and the assets.
 const out = args.out;
@@ -106,7 +115,7 @@ for (const p of assets) {
 }
 const copied = [];
 for (const p of listFiles(args.page)) {
-  if (['index.html', 'sw.js', 'make_page.mjs'].includes(p) || p.startsWith('test/')) continue;
+  if (['index.html', 'sw.js', 'make_page.mjs', 'page.js'].includes(p)) continue;
   fs.mkdirSync(path.dirname(path.join(out, p)), { recursive: true });
   fs.copyFileSync(path.join(args.page, p), path.join(out, p));
   copied.push(p);
@@ -117,16 +126,20 @@ const attr = (s) => s.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</
 const preloads = [
   '<link rel="preload" href="orbelune.js" as="script">',
   '<link rel="preload" href="orbelune.wasm" as="fetch" type="application/wasm" crossorigin>',
-  ...order.filter((f) => f.b).map((f) => `<link rel="preload" href="${attr('assets/' + url(f.p))}" as="fetch" crossorigin>`),
+  ...fetched.filter((f) => f.b).map((f) => `<link rel="preload" href="${attr('assets/' + url(f.p))}" as="fetch" crossorigin>`),
 ].join('\n');
 // Inside a script element only "</" could end it early.
-const filesJson = JSON.stringify({ list: order }).replace(/<\//g, '<\\/');
+const filesJson = JSON.stringify({ list: fetched, inline }).replace(/<\//g, '<\\/');
+// page.js goes inside the page: it decides at once whether this tab may start the game,
+// instead of waiting behind the preloads for a request of its own.
+const pageScript = fs.readFileSync(path.join(args.page, 'page.js'), 'utf8').replace(/<\//g, '<\\/');
 const html = fs.readFileSync(path.join(args.page, 'index.html'), 'utf8')
-  .replace('<!--preloads-->', preloads)
-  .replace('/*files*/', filesJson);
+  .replace('<!--preloads-->', () => preloads)
+  .replace('/*files*/', () => filesJson)
+  .replace('/*page*/', () => pageScript);
 fs.writeFileSync(path.join(out, 'index.html'), html);
 
-const cached = ['./', 'index.html', 'orbelune.js', 'orbelune.wasm', ...copied, ...order.map((f) => 'assets/' + f.p)];
+const cached = ['./', 'index.html', 'orbelune.js', 'orbelune.wasm', ...copied, ...fetched.map((f) => 'assets/' + f.p)];
 const version = createHash('sha256');
 for (const p of cached.slice(1)) {
   const file = p.startsWith('assets/') ? path.join(args.assets, p.slice(7)) : path.join(out, p);
@@ -138,4 +151,5 @@ const worker = fs.readFileSync(path.join(args.page, 'sw.js'), 'utf8').replace(
     `const FILES = ${JSON.stringify(cached.filter((p) => p !== 'host.json').map((p) => (p.startsWith('assets/') ? 'assets/' + url(p.slice(7)) : url(p))))};`);
 fs.writeFileSync(path.join(out, 'sw.js'), worker);
 const boot = order.filter((f) => f.b).reduce((n, f) => n + fs.statSync(path.join(args.assets, f.p)).size, 0);
-console.log(`page: ${order.length} assets, ${order.filter((f) => f.b).length} before the first frame (${(boot / 1024).toFixed(0)} KB)`);
+console.log(`page: ${order.length} assets, ${Object.keys(inline).length} inside the page, ` +
+  `${order.filter((f) => f.b).length} before the first frame (${(boot / 1024).toFixed(0)} KB)`);

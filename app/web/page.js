@@ -40,7 +40,17 @@
 
   var offlineReadyResolve;
   var offlineReady = new Promise(function (resolve) { offlineReadyResolve = resolve; });
+  // The manifest and the icon are of no use before the game runs, and on a slow network
+  // their downloads would delay it: they are named once every file of the game is here.
+  var addLink = function (rel, href) {
+    var link = document.createElement('link');
+    link.rel = rel;
+    link.href = href;
+    document.head.appendChild(link);
+  };
   var registerWorker = function () {
+    addLink('manifest', 'manifest.webmanifest');
+    addLink('icon', 'icons/icon-192.png');
     if (!('serviceWorker' in navigator)) return offlineReadyResolve(false);
     navigator.serviceWorker.register('sw.js')
       .then(function () { return navigator.serviceWorker.ready; })
@@ -66,6 +76,7 @@
           arguments: seed && /^[0-9]{1,19}$/.test(seed) ? ['--seed', seed] : [],
           orbelune: {
             files: files.list,
+            inline: files.inline,
             base: 'assets/',
             host: (function () { var h = {}; h[HOST_CLASS] = host; return h; })(),
             onStarted: function (probe) {

@@ -1,8 +1,9 @@
 #include "engine/io/decimal.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <cmath>
-#include <locale>
-#include <sstream>
 #include <string>
 
 namespace engine {
@@ -41,12 +42,16 @@ std::optional<double> parse_decimal(std::string_view text) {
     if (at != text.size())
         return std::nullopt;
 
-    // The classic locale reads '.' as the decimal point whatever the process's locale says.
-    std::istringstream in{std::string(text)};
-    in.imbue(std::locale::classic());
-    double value = 0;
-    in >> value;
-    if (in.fail() || !std::isfinite(value) || (value == 0 && nonzero))
+    // The C locale reads '.' as the decimal point whatever the process's locale says. (Not a
+    // string stream: its locale machinery is a sixth of the browser build.)
+    const locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+    if (!c_locale)
+        return std::nullopt;
+    const std::string copy(text);
+    char* end = nullptr;
+    const double value = strtod_l(copy.c_str(), &end, c_locale);
+    freelocale(c_locale);
+    if (end != copy.c_str() + copy.size() || !std::isfinite(value) || (value == 0 && nonzero))
         return std::nullopt;
     return value;
 }

@@ -3,8 +3,9 @@
 // rest while it runs, in the page's order), keeps the store's folder in IndexedDB, plays
 // sound through Web Audio, and turns the page's touches, keys, back button, visibility and
 // size into calls of the engine (web_app.cpp). The page passes its options as
-// Module.orbelune: {files: [{p: path, b: needed before the first frame}], base, host,
-// onStarted(probe), onAllArrived(), onEnded()}.
+// Module.orbelune: {files: [{p: path, b: needed before the first frame}], inline: {path:
+// text of a file that came inside the page}, base, host, onStarted(probe), onAllArrived(),
+// onEnded()}.
 var OrbeluneRuntime = (function () {
   'use strict';
   var options = Module['orbelune'] || {};
@@ -125,7 +126,10 @@ var OrbeluneRuntime = (function () {
   var base = options.base || 'assets/';
   var files = (rt.files = { pending: 0, states: new Map() });
   var ON_ITS_WAY = 1, ARRIVED = 2, FAILED = 3;
+  var inline = options.inline && typeof options.inline === 'object' ? options.inline : {};
+  var inlineNames = Object.keys(inline).filter(function (p) { return typeof inline[p] === 'string'; });
   list.forEach(function (f) { files.states.set(f.p, ON_ITS_WAY); });
+  inlineNames.forEach(function (p) { files.states.set(p, ARRIVED); });
   files.pending = list.length;
   files.state = function (path) { return files.states.get(path) || 0; };
   var bootLeft = list.filter(function (f) { return f.b; }).length;
@@ -136,7 +140,7 @@ var OrbeluneRuntime = (function () {
   var write = function (path, bytes) {
     var slash = path.lastIndexOf('/');
     if (slash > 0) FS.mkdirTree('/assets/' + path.substring(0, slash));
-    FS.writeFile('/assets/' + path, new Uint8Array(bytes));
+    FS.writeFile('/assets/' + path, typeof bytes === 'string' ? bytes : new Uint8Array(bytes));
   };
   var settle = function (f, state) {
     files.states.set(f.p, state);
@@ -168,14 +172,23 @@ var OrbeluneRuntime = (function () {
         settle(f, FAILED);
       });
   };
-  // A few at a time, in the page's order: what the next screen shows comes first.
+  // A few at a time, in the page's order: what the next screen shows comes first. The files
+  // of later screens wait for the first frame, so that on a slow network they do not share
+  // it with the game's code and the loading screen's files.
   var next = 0;
+  var inFlight = 0;
+  var laterFiles = false;
   var pump = function () {
-    if (next >= list.length) return;
-    var f = list[next++];
-    fetchOne(f, 3).then(pump);
+    while (inFlight < 6 && next < list.length && (laterFiles || list[next].b)) {
+      var f = list[next++];
+      inFlight += 1;
+      fetchOne(f, 3).then(function () {
+        inFlight -= 1;
+        pump();
+      });
+    }
   };
-  for (var i = 0; i < 6; i++) pump();
+  pump();
 
   // ---------------------------------------------------------------- store
   // The store's folder lives in memory and is copied to IndexedDB after every write of the
@@ -193,8 +206,10 @@ var OrbeluneRuntime = (function () {
   };
 
   Module['preRun'] = [].concat(Module['preRun'] || [], function () {
+    performance.mark('orbelune:code-ready');
     FS.mkdir('/assets');
     fsReady = true;
+    inlineNames.forEach(function (p) { write(p, inline[p]); });
     early.forEach(function (e) { write(e[0], e[1]); });
     early = [];
     if (bootLeft > 0) { bootBlocked = true; addRunDependency('orbelune-boot'); }
@@ -203,6 +218,7 @@ var OrbeluneRuntime = (function () {
     addRunDependency('orbelune-store');
     FS.syncfs(true, function (err) {
       if (err) console.warn('orbelune: saved progress cannot be read here: ' + err);
+      performance.mark('orbelune:store-read');
       removeRunDependency('orbelune-store');
     });
     layout();
@@ -259,6 +275,7 @@ var OrbeluneRuntime = (function () {
   };
 
   rt.start = function (app, designWidth, designHeight) {
+    performance.mark('orbelune:launched');
     rt.app = app;
     rt.running = true;
     design = { width: designWidth, height: designHeight };
@@ -341,7 +358,11 @@ var OrbeluneRuntime = (function () {
     stats.drawn += 1;
     stats.cpu.push(cpuMs);
     if (stats.cpu.length > 240) stats.cpu.shift();
-    if (stats.drawn === 1) performance.mark('orbelune:first-frame');
+    if (stats.drawn === 1) {
+      performance.mark('orbelune:first-frame');
+      laterFiles = true;
+      pump();
+    }
     if (!screensSeen.has(screen)) {
       screensSeen.add(screen);
       performance.mark('orbelune:screen:' + screen);

@@ -18,20 +18,31 @@ export function option(name, fallback) {
   return i >= 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
 }
 
-export async function startServer(root) {
-  const child = spawn(process.execPath, [path.join(repo, 'scripts/web_server.mjs'), '--root', root, '--port', '0'],
+// With { log: true } the server's answers are kept in `sent` ({status, bytes, path}).
+export async function startServer(root, { log = false } = {}) {
+  const child = spawn(process.execPath,
+    [path.join(repo, 'scripts/web_server.mjs'), '--root', root, '--port', '0', ...(log ? ['--log'] : [])],
     { stdio: ['ignore', 'pipe', 'inherit'] });
+  const sent = [];
   const url = await new Promise((resolve, reject) => {
     let text = '';
+    let found = false;
     const timer = setTimeout(() => reject(new Error('the server did not start')), 10000);
     child.stdout.on('data', (d) => {
       text += d;
-      const m = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(text);
-      if (m) { clearTimeout(timer); resolve(m[1]); }
+      let nl;
+      while ((nl = text.indexOf('\n')) >= 0) {
+        const line = text.slice(0, nl);
+        text = text.slice(nl + 1);
+        const m = /^serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(line);
+        const a = /^sent (\d+) (\d+) (.*)$/.exec(line);
+        if (m && !found) { found = true; clearTimeout(timer); resolve(m[1]); }
+        if (a) sent.push({ status: Number(a[1]), bytes: Number(a[2]), path: a[3] });
+      }
     });
     child.on('exit', (code) => { clearTimeout(timer); reject(new Error(`the server ended (${code})`)); });
   });
-  return { url, stop: () => { try { process.kill(child.pid, 'SIGTERM'); } catch { /* gone */ } } };
+  return { url, sent, stop: () => { try { process.kill(child.pid, 'SIGTERM'); } catch { /* gone */ } } };
 }
 
 export async function launchBrowser() {
@@ -47,9 +58,11 @@ export async function launchBrowser() {
   return { browser, close: async () => { await browser.close().catch(() => {}); fs.rmSync(dir, { recursive: true, force: true }); } };
 }
 
-export async function phonePage(browser) {
+// A phone's page; `sharp: false` draws at one device pixel a point, for checks that need no
+// picture (software WebGL fills nine times fewer pixels).
+export async function phonePage(browser, { sharp = true } = {}) {
   const page = await browser.newPage();
-  await page.setViewport(phone);
+  await page.setViewport(sharp ? phone : { ...phone, deviceScaleFactor: 1 });
   page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
   return page;
 }

@@ -126,7 +126,7 @@ check('a player goes from the loading screen to level 1, pops a group and goes b
 });
 
 check('a level won with a fixed seed is still unlocked after a reload', async ({ url, browser }) => {
-  const page = await phonePage(browser);
+  const page = await phonePage(browser, { sharp: false });
   await page.goto(`${url}?seed=5`);
   await waitForGame(page);
   await openLevelSelect(page);
@@ -153,7 +153,7 @@ check('a level won with a fixed seed is still unlocked after a reload', async ({
 check('after the first visit the game starts with the network cut', async ({ browser }) => {
   const server = await startServer(root);
   try {
-    const page = await phonePage(browser);
+    const page = await phonePage(browser, { sharp: false });
     await page.goto(server.url);
     await waitForGame(page);
     const offline = await page.evaluate(() => window.orbelune.offlineReady);
@@ -170,10 +170,10 @@ check('after the first visit the game starts with the network cut', async ({ bro
 });
 
 check('a second tab says the game is open in another tab, and starts once that one is closed', async ({ url, browser }) => {
-  const first = await phonePage(browser);
+  const first = await phonePage(browser, { sharp: false });
   await first.goto(url);
   await waitForGame(first);
-  const second = await phonePage(browser);
+  const second = await phonePage(browser, { sharp: false });
   await second.goto(url);
   await until(second, () => document.getElementById('another-tab').classList.contains('shown'), null,
     'the note of the second tab');
@@ -204,7 +204,7 @@ check('the canvas fills a phone upright and is the largest 480 x 800 box on a wi
 });
 
 check('a hidden page is the game in the background: no frames, music paused', async ({ url, browser }) => {
-  const page = await phonePage(browser);
+  const page = await phonePage(browser, { sharp: false });
   await page.goto(url);
   await waitForGame(page);
   await waitForScreen(page, MAIN_MENU, 30);
@@ -232,7 +232,7 @@ check('the privacy button opens the address of the settings file beside the page
   const server = await startServer(copy);
   try {
     fs.writeFileSync(path.join(copy, 'host.json'), JSON.stringify({ privacyPolicy: `${server.url}privacy`, str: 'javascript:alert(1)' }));
-    const page = await phonePage(browser);
+    const page = await phonePage(browser, { sharp: false });
     const logs = [];
     page.on('console', (m) => logs.push(m.text()));
     await page.goto(server.url);

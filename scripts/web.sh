@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
-# The game in a browser: scripts/web.sh [play|build|test|bench]
+# The game in a browser: scripts/web.sh [play|build|test|bench|shot]
 #   play (default)  installs what is missing, builds into build/web and serves the page on
 #                   127.0.0.1 (PORT, default 8080); open the address it prints
 #   build           installs and builds only
 #   test            builds, then runs the browser tests in headless Chromium
 #   bench           builds, then measures the page against its budgets
+#   shot            builds, then takes the README's browser screenshot (docs/screens)
 # Installs from Debian: emscripten, chromium, the headers the build copies, and pugixml's
 # source (fetched with apt-get source into build/web-deps); from npm: puppeteer-core into
-# tests/web/node_modules (test and bench only; it downloads no browser).
+# tests/web/node_modules (test, bench and shot only; it downloads no browser).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 what="${1:-play}"
-case "$what" in play|build|test|bench) ;; *) echo "usage: scripts/web.sh [play|build|test|bench]" >&2; exit 2;; esac
+case "$what" in play|build|test|bench|shot) ;; *) echo "usage: scripts/web.sh [play|build|test|bench|shot]" >&2; exit 2;; esac
+browser=no
+[ "$what" = test ] || [ "$what" = bench ] || [ "$what" = shot ] && browser=yes
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 wanted=(emscripten nlohmann-json3-dev libstb-dev dpkg-dev cmake ninja-build)
-[ "$what" = test ] || [ "$what" = bench ] && wanted+=(chromium fonts-liberation)
+[ "$browser" = yes ] && wanted+=(chromium fonts-liberation)
 command -v node >/dev/null && command -v npm >/dev/null || wanted+=(nodejs npm)
 missing=()
 for pkg in "${wanted[@]}"; do
@@ -63,7 +66,7 @@ jobs="$(nproc)"
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 
-if [ "$what" = test ] || [ "$what" = bench ]; then
+if [ "$browser" = yes ]; then
   npm ci --prefix tests/web --no-audit --no-fund --loglevel=error >/dev/null
 fi
 case "$what" in
@@ -71,4 +74,5 @@ case "$what" in
   play) exec node scripts/web_server.mjs --root build/web/page --port "${PORT:-8080}" ;;
   test) exec node tests/web/e2e.mjs --root build/web/page "${@:2}" ;;
   bench) exec node tests/web/bench.mjs --root build/web/page "${@:2}" ;;
+  shot) exec node tests/web/screenshot.mjs --root build/web/page "${@:2}" ;;
 esac

@@ -123,6 +123,34 @@ check('a player goes from the loading screen to level 1, pops a group and goes b
   await waitFrames(page, 60);
   await page.goBack();
   await waitForScreen(page, MAIN_MENU);
+  // The back key on the main menu ends the game: the loop stops on a quiet closing page.
+  await waitFrames(page, 60);
+  await page.keyboard.press('Escape');
+  await until(page, () => document.getElementById('closed').classList.contains('shown'), null, 'the closing page');
+  expect(!(await page.evaluate(() => window.orbelune.running)), 'the game still runs after it ended');
+});
+
+check('the page can go on a home screen: a manifest upright and standalone, with its icons', async ({ url, browser }) => {
+  const page = await phonePage(browser, { sharp: false });
+  await page.goto(url);
+  await waitForGame(page);
+  await page.evaluate(() => window.orbelune.offlineReady);
+  const found = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    if (!link) return { error: 'no manifest link' };
+    const manifest = await (await fetch(link.href)).json();
+    const icons = [];
+    for (const icon of manifest.icons || []) {
+      const bitmap = await createImageBitmap(await (await fetch(new URL(icon.src, link.href))).blob());
+      icons.push({ sizes: icon.sizes, got: `${bitmap.width}x${bitmap.height}` });
+    }
+    return { display: manifest.display, orientation: manifest.orientation, name: manifest.name, icons };
+  });
+  expect(found.display === 'standalone' && found.orientation === 'portrait' && found.name === 'Orbelune',
+    `manifest: ${JSON.stringify(found)}`);
+  expect(found.icons.length >= 2 && found.icons.every((i) => i.sizes === i.got) &&
+    found.icons.some((i) => i.got === '512x512') && found.icons.some((i) => i.got === '192x192'),
+    `icons: ${JSON.stringify(found.icons)}`);
 });
 
 check('a level won with a fixed seed is still unlocked after a reload', async ({ url, browser }) => {

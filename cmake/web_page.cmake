@@ -24,12 +24,14 @@ target_link_options(orbelune PRIVATE
 
 # The page: assets in streaming order, the runtime's file list, the service worker's list.
 file(GLOB_RECURSE web_page_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*)
-file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*
+     ${CMAKE_SOURCE_DIR}/packaging/icons/*.png)
 find_program(NODE_EXECUTABLE node REQUIRED)
 add_custom_command(
   OUTPUT ${web_page_dir}/index.html ${web_page_dir}/sw.js
   COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/app/web/make_page.mjs
-          --assets ${CMAKE_SOURCE_DIR}/assets --page ${CMAKE_SOURCE_DIR}/app/web --out ${web_page_dir}
+          --assets ${CMAKE_SOURCE_DIR}/assets --page ${CMAKE_SOURCE_DIR}/app/web
+          --icons ${CMAKE_SOURCE_DIR}/packaging/icons --out ${web_page_dir}
   DEPENDS orbelune ${web_page_sources} ${web_assets}
   COMMENT "Assembling the web page in ${web_page_dir}")
 add_custom_target(web_page ALL DEPENDS ${web_page_dir}/index.html ${web_page_dir}/sw.js)

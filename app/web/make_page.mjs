@@ -6,14 +6,15 @@
 // themselves (layouts, fonts, particles: small, and needed at once) and preloads for the
 // loading screen's pictures; the service worker gets every file and a version made from
 // their contents.
-// Usage: node make_page.mjs --assets DIR --page DIR --out DIR
+// The home-screen icons are the desktop's (--icons: the asset generator's icon folders).
+// Usage: node make_page.mjs --assets DIR --page DIR --icons DIR --out DIR
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, a, i, all) => (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []));
-for (const need of ['assets', 'page', 'out'])
+for (const need of ['assets', 'page', 'icons', 'out'])
   if (!args[need]) throw new Error(`make_page.mjs: --${need} DIR is required`);
 
 // The screens in the order a player meets them, each with the pictures its code adds.
@@ -119,6 +120,13 @@ for (const p of listFiles(args.page)) {
   fs.mkdirSync(path.dirname(path.join(out, p)), { recursive: true });
   fs.copyFileSync(path.join(args.page, p), path.join(out, p));
   copied.push(p);
+}
+
+fs.rmSync(path.join(out, 'icons'), { recursive: true, force: true });
+fs.mkdirSync(path.join(out, 'icons'), { recursive: true });
+for (const size of [256, 512]) {
+  fs.copyFileSync(path.join(args.icons, `${size}x${size}`, 'orbelune.png'), path.join(out, 'icons', `icon-${size}.png`));
+  copied.push(`icons/icon-${size}.png`);
 }
 
 const url = (p) => p.split('/').map(encodeURIComponent).join('/');

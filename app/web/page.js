@@ -50,7 +50,7 @@
   };
   var registerWorker = function () {
     addLink('manifest', 'manifest.webmanifest');
-    addLink('icon', 'icons/icon-192.png');
+    addLink('icon', 'icons/icon-256.png');
     if (!('serviceWorker' in navigator)) return offlineReadyResolve(false);
     navigator.serviceWorker.register('sw.js')
       .then(function () { return navigator.serviceWorker.ready; })

@@ -96,6 +96,7 @@ WebGLRenderer::WebGLRenderer() {
     if (!program_)
         return;
     glUseProgram(program_);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size_);
     scale_uniform_ = glGetUniformLocation(program_, "u_scale");
     offset_uniform_ = glGetUniformLocation(program_, "u_offset");
     glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
@@ -160,24 +161,26 @@ TextureId WebGLRenderer::keep(const Texture& texture) {
     return TextureId(textures_.size());
 }
 
+bool WebGLRenderer::fits(int width, int height) const {
+    return program_ && width > 0 && height > 0 && width <= max_texture_size_ &&
+           height <= max_texture_size_;
+}
+
+// The size is checked against the context's limit beforehand rather than with glGetError
+// afterwards: in a browser every glGetError waits for the GPU process, a few ms a picture.
 TextureId WebGLRenderer::create_texture(int width, int height, const uint8_t* rgba) {
-    if (!program_ || width <= 0 || height <= 0)
+    if (!fits(width, height))
         return no_texture;
     std::vector<uint8_t> clear_pixels;
     if (!rgba) {
         clear_pixels.assign(size_t(width) * size_t(height) * 4, 0);
         rgba = clear_pixels.data();
     }
-    Texture t{new_texture(width, height, rgba), 0, width, height};
-    if (glGetError() != GL_NO_ERROR) {
-        glDeleteTextures(1, &t.gl_texture);
-        return no_texture;
-    }
-    return keep(t);
+    return keep({new_texture(width, height, rgba), 0, width, height});
 }
 
 TextureId WebGLRenderer::create_target(int width, int height) {
-    if (!program_ || width <= 0 || height <= 0)
+    if (!fits(width, height))
         return no_texture;
     Texture t{new_texture(width, height, nullptr), 0, width, height};
     glGenFramebuffers(1, &t.framebuffer);

@@ -40,6 +40,7 @@ class WebGLRenderer : public Renderer {
         uint32_t framebuffer = 0;  // render targets only
         int width = 0, height = 0;
     };
+    bool fits(int width, int height) const;  // a texture of this size can be made
     const Texture* find(TextureId id) const;
     TextureId keep(const Texture& texture);
     void bind_target();
@@ -53,6 +54,7 @@ class WebGLRenderer : public Renderer {
     std::vector<uint16_t> indices16_;
     TextureId target_ = screen_target;
     int screen_w_ = 1, screen_h_ = 1;
+    int max_texture_size_ = 0;  // the context's limit, asked once
     bool scissor_on_ = false;
     PixelRect scissor_;
 };

@@ -5,7 +5,7 @@
 #   build           installs and builds only
 #   test            builds, then runs the browser tests in headless Chromium
 #   bench           builds, then measures the page against its budgets
-#   shot            builds, then takes the README's browser screenshot (docs/screens)
+#   shot            builds, then takes the README's browser screenshot (docs/web)
 # Installs from Debian: emscripten, chromium, the headers the build copies, and pugixml's
 # source (fetched with apt-get source into build/web-deps); from npm: puppeteer-core into
 # tests/web/node_modules (test, bench and shot only; it downloads no browser).

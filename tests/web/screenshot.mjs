@@ -1,6 +1,6 @@
 // Takes the README's browser screenshot: level 1 in play on a phone-sized page (390 x 844),
 // in headless Chromium with touch. node tests/web/screenshot.mjs --root build/web/page
-// --out docs/screens/web_level.png (scripts/web.sh shot runs it).
+// --out docs/web/level_on_a_phone.png (scripts/web.sh shot runs it).
 import path from 'node:path';
 import {
   cellPoint, largestGroup, launchBrowser, option, phonePage, readBoard, repo, startServer, tapDesign, tapNode,
@@ -8,7 +8,7 @@ import {
 } from './browser.mjs';
 
 const root = path.resolve(option('root', path.join(repo, 'build/web/page')));
-const out = path.resolve(option('out', path.join(repo, 'docs/screens/web_level.png')));
+const out = path.resolve(option('out', path.join(repo, 'docs/web/level_on_a_phone.png')));
 
 const server = await startServer(root);
 const { browser, close } = await launchBrowser();

@@ -107,6 +107,7 @@ class Engine {
     ActionManager& actions() { return actions_; }
     Scheduler& scheduler() { return scheduler_; }
     EventDispatcher& event_dispatcher() { return events_; }
+    const EventDispatcher& event_dispatcher() const { return events_; }
     Random& random() { return random_; }
     Log& log() { return log_; }
     FileSystem& files() { return *files_; }

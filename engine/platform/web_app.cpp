@@ -5,21 +5,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
 #include "engine/audio/web_audio.h"
-#include "engine/core/button.h"
 #include "engine/core/engine.h"
-#include "engine/core/label.h"
-#include "engine/core/node.h"
-#include "engine/core/sprite.h"
 #include "engine/io/file_system.h"
 #include "engine/io/key_value_store.h"
 #include "engine/platform/application.h"
 #include "engine/platform/focus_control.h"
 #include "engine/platform/web_host_bridge.h"
+#include "engine/platform/web_probe.h"
 #include "engine/render/focus_ring.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/stb_image_decoder.h"
@@ -178,118 +174,16 @@ class WebApp {
             scene_->invalidate();
     }
 
-    // --- what tests and benchmarks read ---
-    const char* describe() {
-        nlohmann::json labels = nlohmann::json::array();
-        if (Scene* scene = engine_->running_scene())
-            walk(scene, [&](const Node& n) {
-                if (n.kind() == NodeKind::label && shown(n)) {
-                    nlohmann::json label = centre_of(n);
-                    label["s"] = static_cast<const Label&>(n).string();
-                    labels.push_back(std::move(label));
-                }
-            });
-        const nlohmann::json state = {{"frame", engine_->frame_count()},
-                                      {"scene", screen_name()},
-                                      {"labels", labels},
-                                      {"ended", engine_->has_ended()},
-                                      {"input", engine_->event_dispatcher().enabled()},
-                                      {"waiting", waiting_}};
-        reply_ = state.dump();
+    // What tests and benchmarks read (web_probe.h), answered as JSON text that stays valid
+    // until the next question.
+    const char* answer(std::string text) {
+        reply_ = std::move(text);
         return reply_.c_str();
     }
-
-    const char* find(const char* name) {
-        reply_ = "null";
-        Scene* scene = engine_->running_scene();
-        const Node* found = nullptr;
-        if (scene)
-            walk(scene, [&](const Node& n) {
-                if (!found && n.name() == name && shown(n))
-                    found = &n;
-            });
-        if (found)
-            reply_ = centre_of(*found).dump();
-        return reply_.c_str();
-    }
-
-    // The first shown label with this text, or null.
-    const char* find_text(const char* text) {
-        reply_ = "null";
-        const Node* found = nullptr;
-        if (Scene* scene = engine_->running_scene())
-            walk(scene, [&](const Node& n) {
-                if (!found && n.kind() == NodeKind::label &&
-                    static_cast<const Label&>(n).string() == text && shown(n))
-                    found = &n;
-            });
-        if (found)
-            reply_ = centre_of(*found).dump();
-        return reply_.c_str();
-    }
-
-    // Every shown sprite's and button's picture with its centre, in tree order.
-    const char* pictures() {
-        nlohmann::json out = nlohmann::json::array();
-        if (Scene* scene = engine_->running_scene())
-            walk(scene, [&](const Node& n) {
-                std::string picture;
-                if (n.kind() == NodeKind::sprite)
-                    picture = static_cast<const Sprite&>(n).texture();
-                else if (n.kind() == NodeKind::button)
-                    picture = static_cast<const Button&>(n).current_texture();
-                if (picture.empty() || !shown(n))
-                    return;
-                nlohmann::json entry = centre_of(n);
-                entry["t"] = picture;
-                out.push_back(std::move(entry));
-            });
-        reply_ = out.dump();
-        return reply_.c_str();
-    }
+    const Engine& engine() const { return *engine_; }
+    bool waiting() const { return waiting_; }
 
   private:
-    // A node's centre in design coordinates.
-    static nlohmann::json centre_of(const Node& n) {
-        const Size s = n.content_size();
-        const Vec2 c = n.convert_to_world_space({s.width / 2, s.height / 2});
-        return {{"x", c.x}, {"y", c.y}};
-    }
-
-    template <class F>
-    static void walk(const Node* node, F&& f) {
-        f(*node);
-        for (const auto& c : node->children())
-            walk(c.get(), f);
-    }
-
-    static bool shown(const Node& n) {
-        for (const Node* p = &n; p; p = p->parent())
-            if (!p->visible())
-                return false;
-        return true;
-    }
-
-    // The first name met breadth-first under the running scene: the root of the layout a
-    // screen is built from ("loading", "Layer11", ...).
-    std::string screen_name() const {
-        const Scene* scene = engine_->running_scene();
-        if (!scene)
-            return {};
-        std::vector<const Node*> level{scene};
-        while (!level.empty()) {
-            std::vector<const Node*> next;
-            for (const Node* n : level) {
-                if (n != scene && !n->name().empty())
-                    return n->name();
-                for (const auto& c : n->children())
-                    next.push_back(c.get());
-            }
-            level.swap(next);
-        }
-        return {};
-    }
-
     bool open_display() {
         if (renderer_)
             return true;
@@ -365,7 +259,7 @@ class WebApp {
                                  : std::vector<OverlayQuad>{});
         scene_->render();
         renderer_->present();
-        const std::string screen = screen_name();
+        const std::string screen = web_probe::screen_name(*engine_);
         orbelune_web_frame_drawn(emscripten_get_now() - started_ms, screen.c_str());
     }
 
@@ -431,18 +325,22 @@ EMSCRIPTEN_KEEPALIVE void orbelune_web_resize(void* app, float css_width, float 
 }
 
 EMSCRIPTEN_KEEPALIVE const char* orbelune_web_describe(void* app) {
-    return static_cast<engine::WebApp*>(app)->describe();
+    auto* web = static_cast<engine::WebApp*>(app);
+    return web->answer(engine::web_probe::describe(web->engine(), web->waiting()));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* orbelune_web_find(void* app, const char* name) {
-    return static_cast<engine::WebApp*>(app)->find(name);
+    auto* web = static_cast<engine::WebApp*>(app);
+    return web->answer(engine::web_probe::find(web->engine(), name));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* orbelune_web_find_text(void* app, const char* text) {
-    return static_cast<engine::WebApp*>(app)->find_text(text);
+    auto* web = static_cast<engine::WebApp*>(app);
+    return web->answer(engine::web_probe::find_text(web->engine(), text));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* orbelune_web_pictures(void* app) {
-    return static_cast<engine::WebApp*>(app)->pictures();
+    auto* web = static_cast<engine::WebApp*>(app);
+    return web->answer(engine::web_probe::pictures(web->engine()));
 }
 }

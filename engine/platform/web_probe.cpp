@@ -61,6 +61,7 @@ std::string describe(const Engine& engine, bool waiting) {
                           {"labels", labels},
                           {"ended", engine.has_ended()},
                           {"input", engine.event_dispatcher().enabled()},
+                          {"transition", engine.transition() != nullptr},
                           {"waiting", waiting}}
         .dump();
 }

@@ -12,7 +12,7 @@ class Engine;
 namespace web_probe {
 
 // {"frame", "scene" (screen_name), "labels": [{"s", "x", "y"}], "ended", "input" (touches
-// taken), "waiting" (for pictures on their way)}.
+// taken), "transition" (one is running), "waiting" (for pictures on their way)}.
 std::string describe(const Engine& engine, bool waiting);
 // The centre {"x", "y"} in design coordinates of the first shown node of this name, or null.
 std::string find(const Engine& engine, const std::string& name);

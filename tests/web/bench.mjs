@@ -5,7 +5,7 @@
 // once it has measured (a figure over budget is marked "OVER").
 import path from 'node:path';
 import {
-  launchBrowser, option, phonePage, repo, sleep, startServer, state, until, waitForGame, waitForScreen,
+  launchBrowser, option, phone, phonePage, repo, sleep, startServer, state, until, waitForGame, waitForScreen,
 } from './browser.mjs';
 
 const root = path.resolve(option('root', path.join(repo, 'build/web/page')));
@@ -53,9 +53,16 @@ async function firstVisit(server) {
     const stats = await page.evaluate(() => window.orbelune.stats());
     const steps = s1.frame - s0.frame;
     const cpu = stats.cpu.slice(-Math.min(stats.cpu.length, stats.drawn - d0)).sort((a, b) => a - b);
+    // The same at one device pixel a point: what the software WebGL of this machine costs.
+    await page.setViewport({ ...phone, deviceScaleFactor: 1 });
+    await sleep(1000);
+    const s2 = await state(page), t2 = Date.now();
+    await sleep(3000);
+    const s3 = await state(page), t3 = Date.now();
     return {
       firstFrame, beforeFirst, total,
       fps: (steps * 1000) / (t1 - t0),
+      fpsLow: ((s3.frame - s2.frame) * 1000) / (t3 - t2),
       frameCpu: cpu.length ? cpu[Math.floor(cpu.length * 0.95)] : 0,
       mainThread: steps ? ((b1 - b0) * 1000) / steps : 0,
     };
@@ -89,7 +96,7 @@ const line = (what, value, unit, budget, within) =>
 const server = await startServer(root, { log: true });
 try {
   const fast = [], slow = [];
-  for (let i = 0; i < runs; i++) fast.push(await firstVisit(server));
+  for (let i = 0; i < runs; i++) { fast.push(await firstVisit(server)); if (process.env.BENCH_DEBUG) console.log(JSON.stringify(fast[fast.length - 1])); }
   for (let i = 0; i < runs; i++) slow.push(await slowVisit(server));
   const m = (list, key) => median(list.map((r) => r[key]));
   console.log(`median of ${runs} first visits, headless Chromium, 390 x 844 at 3 device pixels a point`);
@@ -99,6 +106,8 @@ try {
   line('bytes before the first frame (gzipped)', (bf / 1024).toFixed(0), 'KB', '<= 1024 KB', bf <= 1024 * 1024);
   line('first visit, every byte downloaded', (tot / 1024).toFixed(0), 'KB', '<= 2560 KB', tot <= 2.5 * 1024 * 1024);
   line('main menu steps a second', fps.toFixed(1), '/s', '60', fps >= 59);
+  const low = m(fast, 'fpsLow');
+  line('  the same at 1 device pixel a point', low.toFixed(1), '/s', '60', low >= 59);
   line('main menu frame CPU, engine (95th pct)', cpu.toFixed(2), 'ms', '<= 4 ms', cpu <= 4);
   line('main menu main-thread time a frame', busy.toFixed(2), 'ms', '<= 4 ms', busy <= 4);
   const ls = m(slow, 'loading'), ms = m(slow, 'menu');

@@ -79,8 +79,12 @@ export async function until(page, fn, arg, what, seconds = 20) {
 
 export const state = (page) => page.evaluate(() => window.orbelune.state());
 export const waitForGame = (page) => until(page, () => window.orbelune && window.orbelune.running, null, 'the game to start');
+// Until the screen is up and no transition runs (none takes touches or keys).
 export const waitForScreen = (page, name, seconds) =>
-  until(page, (n) => window.orbelune && window.orbelune.state().scene === n, name, `the screen ${name}`, seconds);
+  until(page, (n) => {
+    const s = window.orbelune && window.orbelune.state();
+    return s && s.scene === n && !s.transition;
+  }, name, `the screen ${name}`, seconds);
 // Waits until the engine has stepped `frames` more frames.
 export async function waitFrames(page, frames) {
   const start = (await state(page)).frame;

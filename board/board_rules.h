@@ -38,7 +38,7 @@ constexpr engine::Vec2 cell_centre(int row, int col) {
 }
 
 // The cells side by side, cell (0, 0) at the bottom-left: (15, 75) to (465, 525).
-inline constexpr engine::Rect area{{15, 75}, {size * cell_size, size * cell_size}};
+inline constexpr engine::Rect area{{15, 75}, {size * cell_size, size* cell_size}};
 
 // The cell under a scene point; borders between cells (and around the board) hit nothing.
 std::optional<Cell> hit_cell(engine::Vec2 point);

@@ -20,6 +20,11 @@ target_link_options(orbelune PRIVATE
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['ccall']"
+  # Smaller code for the first download: the small allocator, no GL error bookkeeping (the
+  # renderer checks sizes itself), no eval or new Function, and only the module options
+  # the runtime sets.
+  -sMALLOC=emmalloc -sGL_TRACK_ERRORS=0 -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2
+  "-sINCOMING_MODULE_JS_API=['arguments','preInit','preRun']"
   --pre-js ${web_runtime} --js-library ${web_library})
 
 # The page: assets in streaming order, the runtime's file list, the service worker's list.

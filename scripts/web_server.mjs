@@ -1,8 +1,10 @@
 // Serves the web page on this machine only (127.0.0.1): `node scripts/web_server.mjs
 // [--root DIR] [--port N] [--log]`. Prints "serving http://127.0.0.1:PORT/" once it listens
 // (port 0: any free one); with --log also "sent STATUS BYTES PATH" for every answer, the
-// bytes as they go out (the benchmarks add them up). Text files go out gzipped when the browser takes it; every answer carries
-// an ETag and "no-cache", so a revisit costs a 304 per file, not a download.
+// bytes as they go out (the benchmarks add them up). Text and code go out compressed, with
+// brotli where the browser takes it (a fifth smaller than gzip on the game's code), else
+// gzip; both are made before the server says it is serving. Every answer carries an ETag
+// and "no-cache", so a revisit costs a 304 per file, not a download.
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -31,7 +33,7 @@ const types = {
   '.plist': 'application/xml',
 };
 const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.json', '.webmanifest', '.svg', '.csb', '.fnt', '.plist']);
-const cache = new Map();  // path -> {body, gzip, etag, type}; files do not change while served
+const cache = new Map();  // path -> {body, gzip, br, etag, type}; files do not change while served
 
 const load = (file) => {
   let entry = cache.get(file);
@@ -41,6 +43,11 @@ const load = (file) => {
   entry = {
     body,
     gzip: compressible.has(ext) ? zlib.gzipSync(body, { level: 9 }) : null,
+    br: compressible.has(ext)
+      ? zlib.brotliCompressSync(body, { params: {
+        [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
+        [zlib.constants.BROTLI_PARAM_SIZE_HINT]: body.length } })
+      : null,
     etag: '"' + createHash('sha1').update(body).digest('hex').slice(0, 20) + '"',
     type: types[ext] || 'application/octet-stream',
   };
@@ -88,7 +95,11 @@ const server = http.createServer((req, res) => {
     return;
   }
   let body = entry.body;
-  if (entry.gzip && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+  const accepted = req.headers['accept-encoding'] || '';
+  if (entry.br && /\bbr\b/.test(accepted)) {
+    body = entry.br;
+    headers['Content-Encoding'] = 'br';
+  } else if (entry.gzip && /\bgzip\b/.test(accepted)) {
     body = entry.gzip;
     headers['Content-Encoding'] = 'gzip';
   }
@@ -97,6 +108,17 @@ const server = http.createServer((req, res) => {
   res.writeHead(200, headers);
   res.end(req.method === 'HEAD' ? undefined : body);
 });
+
+// Compressing with brotli's best setting takes a while: done for every file now, so that no
+// answer waits for it.
+const warm = (dir) => {
+  for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+    const full = path.join(dir, entry.name);
+    if (entry.isDirectory()) warm(full);
+    else if (entry.isFile()) load(full);
+  }
+};
+warm(root);
 
 server.listen(port, '127.0.0.1', () => {
   console.log(`serving http://127.0.0.1:${server.address().port}/`);

@@ -205,6 +205,12 @@ var OrbeluneRuntime = (function () {
     });
   };
 
+  // While the game's code is still on its way (preInit runs once this script has): the
+  // progress database is opened meanwhile, so that reading it back later is quick. Its files
+  // can only be written once the game's memory exists (preRun).
+  Module['preInit'] = [].concat(Module['preInit'] || [], function () {
+    try { IDBFS.getDB('/data', function () {}); } catch (e) { /* read later, or not at all */ }
+  });
   Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     performance.mark('orbelune:code-ready');
     FS.mkdir('/assets');
@@ -225,6 +231,17 @@ var OrbeluneRuntime = (function () {
   });
 
   // ---------------------------------------------------------------- view
+  // The WebGL context is made while the game's code is still on its way: making one waits for
+  // the browser's GPU process. The engine asks for it later with the same attributes
+  // (web_app.cpp) and is handed this one.
+  (function () {
+    var c = document.getElementById('screen');
+    var attrs = { alpha: false, depth: false, stencil: false, antialias: false,
+      premultipliedAlpha: false, preserveDrawingBuffer: false };
+    try {
+      if (c && !c.getContext('webgl2', attrs)) c.getContext('webgl', attrs);
+    } catch (e) { /* the engine says so when it cannot draw */ }
+  })();
   var design = { width: 480, height: 800 };
   var canvas = function () { return document.getElementById('screen'); };
   // The canvas is the screen. Tall screens (a phone upright) are covered whole, the design

@@ -3,7 +3,9 @@
 // Every run is a first visit (a new browser profile: empty caches, no service worker). Prints
 // each figure's median over the runs beside its budget; a benchmark, so it always exits 0
 // once it has measured (a figure over budget is marked "OVER").
+import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import {
   launchBrowser, option, phone, phonePage, repo, sleep, startServer, state, until, waitForGame, waitForScreen,
 } from './browser.mjs';
@@ -20,11 +22,24 @@ const mark = (page, name) => page.evaluate((n) => {
   return e ? e.startTime : null;
 }, name);
 
-// Bytes on the wire (headers aside) of what had arrived by a moment of the page's clock.
-const bytesBy = (page, ms) => page.evaluate((limit) => {
-  const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
-  return entries.filter((e) => e.responseEnd <= limit).reduce((n, e) => n + e.encodedBodySize, 0);
-}, ms);
+// What had arrived by a moment of the page's clock: bytes on the wire (headers aside, as the
+// server compressed them: brotli) and the same files gzipped, as the budget counts them.
+async function bytesBy(page, ms) {
+  const arrived = await page.evaluate((limit) => {
+    const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+    return entries.filter((e) => e.responseEnd <= limit)
+      .map((e) => ({ path: new URL(e.name).pathname, wire: e.encodedBodySize }));
+  }, ms);
+  let wire = 0, gzipped = 0;
+  for (const a of arrived) {
+    wire += a.wire;
+    const file = path.join(root, decodeURIComponent(a.path).replace(/\/$/, '/index.html'));
+    if (!a.wire || !fs.existsSync(file)) continue;
+    const body = fs.readFileSync(file);
+    gzipped += /\.(png|jpe?g|ogg)$/i.test(file) ? body.length : zlib.gzipSync(body, { level: 9 }).length;
+  }
+  return { wire, gzipped };
+}
 
 async function firstVisit(server) {
   const { browser, close } = await launchBrowser();
@@ -35,7 +50,7 @@ async function firstVisit(server) {
     await waitForGame(page);
     await until(page, () => performance.getEntriesByName('orbelune:first-frame').length > 0, null, 'the first frame');
     const firstFrame = await mark(page, 'orbelune:first-frame');
-    const beforeFirst = await bytesBy(page, firstFrame);
+    const { wire: beforeFirst, gzipped: beforeFirstGzip } = await bytesBy(page, firstFrame);
     await waitForScreen(page, MAIN_MENU, 30);
     await page.evaluate(() => window.orbelune.offlineReady);
     await sleep(300);  // the worker's last answers logged
@@ -60,7 +75,7 @@ async function firstVisit(server) {
     await sleep(3000);
     const s3 = await state(page), t3 = Date.now();
     return {
-      firstFrame, beforeFirst, total,
+      firstFrame, beforeFirst, beforeFirstGzip, total,
       fps: (steps * 1000) / (t1 - t0),
       fpsLow: ((s3.frame - s2.frame) * 1000) / (t3 - t2),
       frameCpu: cpu.length ? cpu[Math.floor(cpu.length * 0.95)] : 0,
@@ -103,7 +118,9 @@ try {
   const ff = m(fast, 'firstFrame'), bf = m(fast, 'beforeFirst'), tot = m(fast, 'total');
   const fps = m(fast, 'fps'), cpu = m(fast, 'frameCpu'), busy = m(fast, 'mainThread');
   line('first frame after navigation start', ff.toFixed(0), 'ms', '<= 500 ms', ff <= 500);
-  line('bytes before the first frame (gzipped)', (bf / 1024).toFixed(0), 'KB', '<= 1024 KB', bf <= 1024 * 1024);
+  const bfz = m(fast, 'beforeFirstGzip');
+  line('bytes before the first frame, gzipped', (bfz / 1024).toFixed(0), 'KB', '<= 1024 KB', bfz <= 1024 * 1024);
+  line('  the same as sent (brotli)', (bf / 1024).toFixed(0), 'KB', '<= 1024 KB', bf <= 1024 * 1024);
   line('first visit, every byte downloaded', (tot / 1024).toFixed(0), 'KB', '<= 2560 KB', tot <= 2.5 * 1024 * 1024);
   line('main menu steps a second', fps.toFixed(1), '/s', '60', fps >= 59);
   const low = m(fast, 'fpsLow');

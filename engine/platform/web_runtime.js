@@ -243,6 +243,7 @@ var OrbeluneRuntime = (function () {
     } catch (e) { /* the engine says so when it cannot draw */ }
   })();
   var design = { width: 480, height: 800 };
+  var laidOutDensity = 0;
   var canvas = function () { return document.getElementById('screen'); };
   // The canvas is the screen. Tall screens (a phone upright) are covered whole, the design
   // area stretched to them; wider ones show the largest box of the design's shape, centred.
@@ -255,7 +256,7 @@ var OrbeluneRuntime = (function () {
       h = Math.min(vh, (vw * design.height) / design.width);
       w = (h * design.width) / design.height;
     }
-    var dpr = window.devicePixelRatio || 1;
+    var dpr = (laidOutDensity = window.devicePixelRatio || 1);
     var pw = Math.max(1, Math.round(w * dpr)), ph = Math.max(1, Math.round(h * dpr));
     c.style.width = w + 'px';
     c.style.height = h + 'px';
@@ -372,6 +373,9 @@ var OrbeluneRuntime = (function () {
   var stats = { drawn: 0, cpu: [] };
   var screensSeen = new Set();
   rt.frameDrawn = function (cpuMs, screen) {
+    // A new pixel density at the same size (a window moved to another screen, a zoom) fires
+    // no resize everywhere: the next frame is laid out again when it changed.
+    if ((window.devicePixelRatio || 1) !== laidOutDensity) layout();
     stats.drawn += 1;
     stats.cpu.push(cpuMs);
     if (stats.cpu.length > 240) stats.cpu.shift();

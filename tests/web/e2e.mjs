@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  cellPoint, expectColoursOf, histogram, largestGroup, launchBrowser, option, phonePage, readBoard,
+  cellPoint, expectColoursOf, histogram, largestGroup, launchBrowser, option, phone, phonePage, readBoard,
   repo, sleep, startServer, state, tapDesign, tapNode, until, waitForGame, waitForScreen, waitFrames,
 } from './browser.mjs';
 
@@ -224,6 +224,9 @@ check('the canvas fills a phone upright and is the largest 480 x 800 box on a wi
   let v = await view();
   expect(v.left === 0 && v.top === 0 && v.width === 390 && v.height === 844 && v.pw === 1170 && v.ph === 2532,
     `phone upright: ${JSON.stringify(v)}`);
+  // The same size at another pixel density (a window moved to another screen): sharp again.
+  await page.setViewport({ ...phone, deviceScaleFactor: 2 });
+  await until(page, () => document.getElementById('screen').width === 780, null, 'the canvas at the new density');
   await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 2, isMobile: false, hasTouch: false });
   await until(page, () => document.getElementById('screen').getBoundingClientRect().height === 720, null, 'the new layout');
   v = await view();

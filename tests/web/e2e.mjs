@@ -234,6 +234,33 @@ check('the canvas fills a phone upright and is the largest 480 x 800 box on a wi
     `wide screen: ${JSON.stringify(v)}`);
 });
 
+check('the game steps 60 times a second on a 90 or 120 Hz screen', async ({ url, browser }) => {
+  for (const hz of [120, 90]) {
+    const page = await phonePage(browser, { sharp: false });
+    // Animation frames at the screen's rate, as such a phone's browser gives them.
+    await page.evaluateOnNewDocument((rate) => {
+      window.animationFrames = 0;
+      const period = 1000 / rate;
+      let next = performance.now();
+      window.requestAnimationFrame = (callback) => {
+        next = Math.max(next + period, performance.now());
+        return setTimeout(() => { window.animationFrames++; callback(performance.now()); }, next - performance.now());
+      };
+    }, hz);
+    await page.goto(url);
+    await waitForGame(page);
+    await waitForScreen(page, MAIN_MENU, 30);
+    const before = await page.evaluate(() => [window.orbelune.state().frame, window.animationFrames, performance.now()]);
+    await sleep(3000);
+    const after = await page.evaluate(() => [window.orbelune.state().frame, window.animationFrames, performance.now()]);
+    const seconds = (after[2] - before[2]) / 1000;
+    const steps = (after[0] - before[0]) / seconds, frames = (after[1] - before[1]) / seconds;
+    expect(frames > hz * 0.8, `the ${hz} Hz frames came at ${frames.toFixed(0)} a second`);
+    expect(steps > 55 && steps < 63, `at ${hz} Hz the game stepped ${steps.toFixed(1)} times a second`);
+    await page.close();
+  }
+});
+
 check('a hidden page is the game in the background: no frames, music paused', async ({ url, browser }) => {
   const page = await phonePage(browser, { sharp: false });
   await page.goto(url);

@@ -234,6 +234,26 @@ check('the canvas fills a phone upright and is the largest 480 x 800 box on a wi
     `wide screen: ${JSON.stringify(v)}`);
 });
 
+check('a second finger is ignored while the first is down', async ({ url, browser }) => {
+  const page = await phonePage(browser, { sharp: false });
+  await page.goto(url);
+  await waitForGame(page);
+  await waitForScreen(page, MAIN_MENU, 30);
+  const cdp = await page.createCDPSession();
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const first = { x: 60, y: 700, id: 1 }, second = { x: 300, y: 200, id: 2 };
+  const before = await page.evaluate(() => window.orbelune.touchesBegun);
+  await touch('touchStart', [first]);
+  await touch('touchStart', [first, second]);
+  await touch('touchMove', [first, { ...second, x: 310 }]);
+  await touch('touchEnd', [first]);
+  await touch('touchEnd', []);
+  await waitFrames(page, 5);
+  const touches = (await page.evaluate(() => window.orbelune.touchesBegun)) - before;
+  expect(touches === 1, `two fingers reached the game as ${touches} touches`);
+  await page.close();
+});
+
 check('the game steps 60 times a second on a 90 or 120 Hz screen', async ({ url, browser }) => {
   for (const hz of [120, 90]) {
     const page = await phonePage(browser, { sharp: false });

@@ -234,6 +234,17 @@ check('the canvas fills a phone upright and is the largest 480 x 800 box on a wi
     `wide screen: ${JSON.stringify(v)}`);
 });
 
+check('the phone\'s back button on the main menu leaves the page, as an app closes', async ({ url, browser }) => {
+  const page = await phonePage(browser, { sharp: false });
+  await page.goto(url);
+  await waitForGame(page);
+  await waitForScreen(page, MAIN_MENU, 30);
+  await waitFrames(page, 30);
+  await page.goBack();
+  for (let i = 0; i < 100 && page.url() !== 'about:blank'; i++) await sleep(50);
+  expect(page.url() === 'about:blank', `the page stayed at ${page.url()}`);
+});
+
 check('a second finger is ignored while the first is down', async ({ url, browser }) => {
   const page = await phonePage(browser, { sharp: false });
   await page.goto(url);

@@ -183,19 +183,33 @@ class WebApp {
     const Engine& engine() const { return *engine_; }
     bool waiting() const { return waiting_; }
 
+    // For the browser tests: the frame on screen drawn again, whole, so that they can compare
+    // it with what was drawn in part. Tells whether the frame before kept the screen's pixels.
+    const char* redraw_whole() {
+        const bool kept = scene_ && scene_->last_frame().kept_screen;
+        if (scene_) {
+            scene_->invalidate();
+            scene_->render();
+            renderer_->present();
+        }
+        return answer(kept ? R"({"kept":true})" : R"({"kept":false})");
+    }
+
   private:
     bool open_display() {
         if (renderer_)
             return true;
         EmscriptenWebGLContextAttributes attrs;
         emscripten_webgl_init_context_attributes(&attrs);
-        // Every frame is drawn whole and opaque: no alpha, depth or stencil buffer is needed.
+        // Every frame is opaque: no alpha, depth or stencil buffer is needed. The drawing
+        // buffer is kept from frame to frame, so that only what changed is drawn again: on
+        // a high-density screen a whole frame is millions of pixels filled several times.
         attrs.alpha = false;
         attrs.depth = false;
         attrs.stencil = false;
         attrs.antialias = false;
         attrs.premultipliedAlpha = false;
-        attrs.preserveDrawingBuffer = false;
+        attrs.preserveDrawingBuffer = true;
         attrs.majorVersion = 2;
         EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
             emscripten_webgl_create_context("#screen", &attrs);
@@ -208,7 +222,13 @@ class WebApp {
             std::fprintf(stderr, "orbelune: this browser cannot draw with WebGL\n");
             return false;
         }
-        renderer_ = std::make_unique<WebGLRenderer>();
+        // The page made the context first (web_runtime.js): its attributes are the ones
+        // that hold, whatever was asked here.
+        EmscriptenWebGLContextAttributes got;
+        const bool kept =
+            emscripten_webgl_get_context_attributes(context, &got) == EMSCRIPTEN_RESULT_SUCCESS &&
+            got.preserveDrawingBuffer;
+        renderer_ = std::make_unique<WebGLRenderer>(kept);
         if (!renderer_->ready())
             return false;
         int w = 0, h = 0;
@@ -337,6 +357,10 @@ EMSCRIPTEN_KEEPALIVE const char* orbelune_web_find(void* app, const char* name) 
 EMSCRIPTEN_KEEPALIVE const char* orbelune_web_find_text(void* app, const char* text) {
     auto* web = static_cast<engine::WebApp*>(app);
     return web->answer(engine::web_probe::find_text(web->engine(), text));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orbelune_web_redraw_whole(void* app) {
+    return static_cast<engine::WebApp*>(app)->redraw_whole();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* orbelune_web_pictures(void* app) {

@@ -237,7 +237,7 @@ var OrbeluneRuntime = (function () {
   (function () {
     var c = document.getElementById('screen');
     var attrs = { alpha: false, depth: false, stencil: false, antialias: false,
-      premultipliedAlpha: false, preserveDrawingBuffer: false };
+      premultipliedAlpha: false, preserveDrawingBuffer: true };
     try {
       if (c && !c.getContext('webgl2', attrs)) c.getContext('webgl', attrs);
     } catch (e) { /* the engine says so when it cannot draw */ }
@@ -407,6 +407,11 @@ var OrbeluneRuntime = (function () {
       return JSON.parse(ccall('orbelune_web_pictures', 'string', ['number'], [rt.app]));
     },
     stats: function () { return { drawn: stats.drawn, cpu: stats.cpu.slice() }; },
+    // Draws the frame on screen again, whole (the game itself is left as it is); tells
+    // whether the frame before was drawn in part over the last one's pixels: {kept}.
+    redrawWhole: function () {
+      return JSON.parse(ccall('orbelune_web_redraw_whole', 'string', ['number'], [rt.app]));
+    },
     // Touches the game was given, and saves of the progress that reached IndexedDB.
     get touchesBegun() { return touchesBegun; },
     get saves() { return store.saved; },

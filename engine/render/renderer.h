@@ -58,6 +58,10 @@ class Renderer {
     // True when the screen keeps its pixels from one frame to the next (a software
     // framebuffer): the scene renderer may then redraw only what changed.
     virtual bool screen_keeps_pixels() const { return false; }
+    // True when a scissor only decides which pixels are written, as on a GPU: a picture cut
+    // by it shows exactly the pixels it shows drawn whole. False where a cut may change how a
+    // scaled picture samples its texels (a software blitter working out a clipped source).
+    virtual bool scissor_cuts_exactly() const { return false; }
     // Three indices a triangle. Rectangles arrive as four corners, top-left, top-right,
     // bottom-right, bottom-left, indexed 0 1 2 0 2 3, so a backend may spot them.
     virtual void draw_triangles(TextureId texture, BlendMode blend,

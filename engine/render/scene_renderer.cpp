@@ -172,6 +172,7 @@ bool SceneRenderer::render() {
     const bool partial =
         renderer_.screen_keeps_pixels() && screen_valid_ && w == screen_w_ && h == screen_h_;
     bool drawn = true;
+    stats_.kept_screen = partial;
     if (!partial) {
         renderer_.clear(black);
         draw_items(std::nullopt);
@@ -298,8 +299,9 @@ std::vector<SceneRenderer::Clip> SceneRenderer::changed_regions(int width, int h
     }
     settle();
     // A scaled or turned picture cut by the scissor could sample its texels differently
-    // from when it was drawn whole: a region takes in all of every such picture it touches.
-    for (bool grew = !regions.empty(); grew;) {
+    // from when it was drawn whole: a region takes in all of every such picture it touches,
+    // unless the backend's scissor cuts exactly.
+    for (bool grew = !regions.empty() && !renderer_.scissor_cuts_exactly(); grew;) {
         grew = false;
         for (const Item& item : items_) {
             if (item.exact)

@@ -37,6 +37,8 @@ struct RenderStats {
     int draw_calls = 0;
     int triangles = 0;
     int nodes = 0;
+    // Drawn over the last frame's pixels, only where something changed.
+    bool kept_screen = false;
 };
 
 class SceneRenderer {

@@ -91,7 +91,7 @@ GLuint new_texture(int width, int height, const uint8_t* rgba) {
 
 }  // namespace
 
-WebGLRenderer::WebGLRenderer() {
+WebGLRenderer::WebGLRenderer(bool screen_keeps_pixels) : keeps_pixels_(screen_keeps_pixels) {
     program_ = link_program();
     if (!program_)
         return;

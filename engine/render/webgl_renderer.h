@@ -2,6 +2,9 @@
 // same code runs on WebGL 1 and 2. One shader draws every batch (textured, vertex-coloured
 // triangles); render targets are framebuffers; the screen is the canvas's drawing buffer.
 // Needs a current WebGL context when it is made; no GL header leaks from here.
+// A context that preserves its drawing buffer lets the scene renderer redraw only what
+// changed: a software rasteriser (or a phone's fill rate) then fills a few small regions a
+// frame instead of the whole high-density screen several times over.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +16,8 @@ namespace engine {
 
 class WebGLRenderer : public Renderer {
   public:
-    WebGLRenderer();
+    // `screen_keeps_pixels`: the context preserves its drawing buffer between frames.
+    explicit WebGLRenderer(bool screen_keeps_pixels);
     ~WebGLRenderer() override;
     WebGLRenderer(const WebGLRenderer&) = delete;
     WebGLRenderer& operator=(const WebGLRenderer&) = delete;
@@ -30,6 +34,9 @@ class WebGLRenderer : public Renderer {
     void target_size(int* width, int* height) const override;
     void clear(Rgba color) override;
     void set_scissor(const PixelRect* rect) override;
+    bool screen_keeps_pixels() const override { return keeps_pixels_; }
+    // GL's scissor test drops fragments after rasterising; it never moves a sample.
+    bool scissor_cuts_exactly() const override { return true; }
     void draw_triangles(TextureId texture, BlendMode blend, std::span<const Vertex> vertices,
                         std::span<const int> indices) override;
     void present() override;
@@ -55,6 +62,7 @@ class WebGLRenderer : public Renderer {
     TextureId target_ = screen_target;
     int screen_w_ = 1, screen_h_ = 1;
     int max_texture_size_ = 0;  // the context's limit, asked once
+    bool keeps_pixels_ = false;
     bool scissor_on_ = false;
     PixelRect scissor_;
 };

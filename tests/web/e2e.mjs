@@ -234,6 +234,41 @@ check('the canvas fills a phone upright and is the largest 480 x 800 box on a wi
     `wide screen: ${JSON.stringify(v)}`);
 });
 
+check('the main menu drawn again only where it moved shows what a whole frame shows, also after a resize', async ({ url, browser }) => {
+  const page = await phonePage(browser);
+  await page.goto(url);
+  await waitForGame(page);
+  await waitForScreen(page, MAIN_MENU, 30);
+  // The canvas's pixels as they are, then again once the same frame is drawn whole.
+  const compare = () => page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const gl = c.getContext('webgl2') || c.getContext('webgl');
+    const read = () => {
+      const px = new Uint8Array(c.width * c.height * 4);
+      gl.readPixels(0, 0, c.width, c.height, gl.RGBA, gl.UNSIGNED_BYTE, px);
+      return px;
+    };
+    const before = read();
+    const { kept } = window.orbelune.redrawWhole();
+    const after = read();
+    let differ = 0;
+    for (let i = 0; i < before.length; i += 4)
+      if (before[i] !== after[i] || before[i + 1] !== after[i + 1] || before[i + 2] !== after[i + 2]) differ++;
+    return { kept, differ, width: c.width };
+  });
+  // Two seconds of clouds and birds drifting over the sky, each frame drawn in part.
+  await waitFrames(page, 120);
+  let r = await compare();
+  expect(r.kept, 'the main menu was drawn whole: the screen kept no pixels');
+  expect(r.differ === 0, `${r.differ} pixels differ from the whole frame`);
+  await page.setViewport({ ...phone, deviceScaleFactor: 2 });
+  await until(page, () => document.getElementById('screen').width === 780, null, 'the canvas at the new density');
+  await waitFrames(page, 60);
+  r = await compare();
+  expect(r.kept && r.width === 780, `after the resize: ${JSON.stringify(r)}`);
+  expect(r.differ === 0, `after the resize ${r.differ} pixels differ from the whole frame`);
+});
+
 check('the phone\'s back button on the main menu leaves the page, as an app closes', async ({ url, browser }) => {
   const page = await phonePage(browser, { sharp: false });
   await page.goto(url);

@@ -53,6 +53,7 @@ class RecordingRenderer : public engine::Renderer {
         scissors.push_back(r ? std::optional<engine::PixelRect>(*r) : std::nullopt);
     }
     bool screen_keeps_pixels() const override { return keeps_pixels; }
+    bool scissor_cuts_exactly() const override { return cuts_exactly; }
     void draw_triangles(engine::TextureId texture, engine::BlendMode blend,
                         std::span<const engine::Vertex> v, std::span<const int> i) override {
         calls.push_back({texture, blend, target, {v.begin(), v.end()}, {i.begin(), i.end()}});
@@ -92,6 +93,7 @@ class RecordingRenderer : public engine::Renderer {
     int clears = 0;
     std::vector<std::optional<engine::PixelRect>> scissors;
     bool keeps_pixels = false;
+    bool cuts_exactly = false;
 
   private:
     int width_, height_;

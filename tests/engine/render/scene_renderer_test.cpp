@@ -535,6 +535,47 @@ TEST_F(SceneRendererTest, OnAScreenThatKeepsItsPixelsOnlyWhatChangedIsDrawnAgain
     EXPECT_EQ(recorder.clears, 1) << "after an invalidate the frame is whole again";
 }
 
+TEST_F(SceneRendererTest, ARegionTakesInTheWholeOfAScaledPictureUnlessTheScissorCutsExactly) {
+    // A 4 x 2 picture scaled 40 times covers x 20..180, y 60..140 on the 480 x 800 target;
+    // a small picture moves across it. Left out: a region the size of the small picture.
+    const struct {
+        bool cuts_exactly;
+        int widest;
+    } cases[] = {{false, 160}, {true, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cuts_exactly ? "the scissor cuts exactly" : "a cut may sample otherwise");
+        testing_support::TestEngine local{assets};
+        recorder = RecordingRenderer{};
+        recorder.keeps_pixels = true;
+        recorder.cuts_exactly = c.cuts_exactly;
+        engine::Scene* root = local.run_scene();
+        engine::SceneRenderer renderer(*local, recorder, decoder);
+        auto* backdrop = root->add(engine::Sprite::create(*local, "image/a.png"));
+        backdrop->set_anchor({0, 0});
+        backdrop->set_position(20, 660);
+        backdrop->set_scale(40);
+        auto* mover = root->add(engine::Sprite::create(*local, "image/a.png"));
+        mover->set_anchor({0, 0});
+        mover->set_position(90, 700);
+        renderer.render();
+        mover->set_position(92, 700);
+        recorder.reset();
+        ASSERT_TRUE(renderer.render());
+        EXPECT_TRUE(renderer.last_frame().kept_screen);
+        ASSERT_FALSE(recorder.scissors.empty());
+        int widest = 0;
+        for (const auto& r : recorder.scissors)
+            if (r)
+                widest = std::max(widest, r->width);
+        if (c.cuts_exactly)
+            EXPECT_LE(widest, c.widest) << "only where the small picture was and is";
+        else
+            EXPECT_GE(widest, c.widest) << "the whole scaled picture is drawn again";
+        EXPECT_EQ(red_channel_per_quad().size(), 3u)
+            << "a region's black fill, the scaled picture cut to it, the mover";
+    }
+}
+
 TEST_F(SceneRendererTest, AFrameWaitsForPicturesOnTheirWayWithoutLoggingOrDrawing) {
     engine::SceneRenderer renderer(*env, recorder, decoder);
     std::set<std::string, std::less<>> on_the_way = {"image/b.png", "fonts/small_0.png"};

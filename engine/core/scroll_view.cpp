@@ -19,6 +19,15 @@ float unrubber(float shown, float extent) {
     shown = std::min(shown, extent * 0.999f);
     return extent / resistance * (1 / (1 - shown / extent) - 1);
 }
+// An offset with `map` (rubber or unrubber) applied to how far it lies past either end of
+// [lowest, 0]; inside the ends it is left as it is.
+float past_ends(float at, float lowest, float extent, float (*map)(float, float)) {
+    if (at > 0)
+        return map(at, extent);
+    if (at < lowest)
+        return lowest - map(lowest - at, extent);
+    return at;
+}
 
 // The finger's speed is taken over the last tenth of a second before it lets go.
 constexpr float velocity_window = 0.1f;
@@ -157,30 +166,16 @@ void ScrollView::drag(int touch_id, Vec2 start_world, Vec2 now_world) {
         drag_touch_ = touch_id;
         // Where the finger would have put the content had the ends not held it back.
         const Vec2 now = content_offset();
-        auto free_of_ends = [](float at, float lowest, float extent) {
-            if (at > 0)
-                return unrubber(at, extent);
-            if (at < lowest)
-                return lowest - unrubber(lowest - at, extent);
-            return at;
-        };
-        drag_start_offset_ = {free_of_ends(now.x, low.x, view.width),
-                              free_of_ends(now.y, low.y, view.height)};
+        drag_start_offset_ = {past_ends(now.x, low.x, view.width, unrubber),
+                              past_ends(now.y, low.y, view.height, unrubber)};
     }
     const Vec2 a = convert_to_node_space(start_world), b = convert_to_node_space(now_world);
     const Vec2 wanted = drag_start_offset_ + (b - a);
-    auto shown = [](float at, float lowest, float extent) {
-        if (at > 0)
-            return rubber(at, extent);
-        if (at < lowest)
-            return lowest - rubber(lowest - at, extent);
-        return at;
-    };
     Vec2 out = inner_->position();
     if (scrolls_x())
-        out.x = shown(wanted.x, low.x, view.width);
+        out.x = past_ends(wanted.x, low.x, view.width, rubber);
     if (scrolls_y())
-        out.y = shown(wanted.y, low.y, view.height);
+        out.y = past_ends(wanted.y, low.y, view.height, rubber);
     inner_->set_position(out);
     note_sample();
 }

@@ -3,12 +3,14 @@
 #   play (default)  installs what is missing, builds into build/web and serves the page on
 #                   127.0.0.1 (PORT, default 8080); open the address it prints
 #   build           installs and builds only
-#   test            builds, then runs the browser tests in headless Chromium
+#   test            builds, then runs the browser tests in Chromium, Firefox ESR and WebKitGTK
+#                   (scripts/web.sh test --engine firefox: one engine; --only TEXT: some checks)
 #   bench           builds, then measures the page against its budgets
 #   shot            builds, then takes the README's browser screenshot (docs/web)
 # Installs from Debian: emscripten, chromium, the headers the build copies, and pugixml's
-# source (fetched with apt-get source into build/web-deps); from npm: puppeteer-core into
-# tests/web/node_modules (test, bench and shot only; it downloads no browser).
+# source (fetched with apt-get source into build/web-deps); for test, the browser tests'
+# own list (tests/web/packages.txt); from npm: puppeteer-core and selenium-webdriver into
+# tests/web/node_modules (test, bench and shot only; they download no browser).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 what="${1:-play}"
@@ -20,6 +22,7 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 wanted=(emscripten nlohmann-json3-dev libstb-dev dpkg-dev cmake ninja-build)
 [ "$browser" = yes ] && wanted+=(chromium fonts-liberation)
+[ "$what" = test ] && wanted+=($(grep -v '^#' tests/web/packages.txt))
 command -v node >/dev/null && command -v npm >/dev/null || wanted+=(nodejs npm)
 missing=()
 for pkg in "${wanted[@]}"; do

@@ -11,7 +11,7 @@ export const checks = [{
     await page.waitForGame();
     const offline = await page.eval(() => window.orbelune.offlineReady);
     expect(offline, 'the service worker did not take the game in');
-    server.stop();
+    await server.stop();
     const down = await fetch(server.url).then(() => false, () => true);
     expect(down, 'the server still answers');
     await page.reload();

@@ -18,19 +18,6 @@ export function launchChromium(userDataDir, { webgl = true, wasm = true } = {}) 
 }
 
 class ChromiumSession extends PuppeteerSession {
-  async newPage(options) {
-    const page = await super.newPage(options);
-    // As a phone's browser does, and headless Chromium does not (whatever its autoplay
-    // policy): sound held until a touch.
-    await page.addInitScript(() => {
-      const Real = window.AudioContext;
-      window.AudioContext = class extends Real {
-        constructor(o) { super(o); this.suspend(); }
-      };
-    });
-    return page;
-  }
-
   // Network and CPU as on a slower phone: {cpu: times slower, latency ms, download and
   // upload in bytes a second}.
   async throttle(page, { cpu = 1, latency = 0, download = -1, upload = -1 }) {
@@ -43,7 +30,7 @@ export function chromium() {
   return {
     name: 'chromium',
     has: ['phoneViewport', 'console', 'offline', 'touch', 'multiTouch', 'loseContext', 'kill', 'throttle',
-      'serviceWorker', 'initScript', 'resize'],
+      'serviceWorker', 'initScript', 'resize', 'transientActivation'],
     lacks: {},
     async start() {},
     async stop() {},

@@ -3,6 +3,7 @@
 // when it ends, and the service worker for offline play once every file is here.
 (function () {
   'use strict';
+  if (window.orbeluneCannotPlay && !window.orbeluneCannotPlay.canStart()) return;  // cannot_play.js
   var HOST_CLASS = 'com/quenfold/orbelune/AppActivity';
   var PAGE_METHODS = ['rateMe', 'str', 'privacyPolicy'];
   var files = JSON.parse(document.getElementById('files').textContent);

@@ -9,7 +9,8 @@ export function launchChromium(userDataDir, { webgl = true, wasm = true } = {}) 
     '--disable-sync', '--disable-quic', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
     '--disable-features=Translate,MediaRouter'];
   if (!webgl) args.push('--disable-webgl', '--disable-3d-apis');
-  if (!wasm) args.push('--js-flags=--noexpose_wasm');
+  // Without its JIT (as a browser's strictest security modes run it) V8 has no WebAssembly.
+  if (!wasm) args.push('--js-flags=--jitless');
   // Chromium refuses to start as root with its sandbox; users of this script are not root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({

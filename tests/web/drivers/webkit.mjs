@@ -123,7 +123,7 @@ class WebKitPage extends PageDriver {
 // one MiniBrowser session, started with the check's first page.
 class WebKitSession {
   constructor(env, log, { webgl = true, wasm = true } = {}) {
-    this.env = { ...env, ...(wasm ? {} : { JSC_useWebAssembly: 'false' }) };
+    this.env = { ...env, ...(wasm ? {} : { JSC_useWasm: 'false' }) };
     this.args = ['--automation', '--media-playback-requires-user-gesture=true', ...(webgl ? [] : ['--enable-webgl=false'])];
     this.log = log;
     this.driver = null;

@@ -62,7 +62,7 @@ std::string plist(const std::vector<Emitter>& emitters) {
 
 // A soft, lumpy puff: a few overlapping blobs, white so the definition's colours tint it.
 void smoke_texture(Kit& kit) {
-    Picture p(64, 64);
+    Picture p(64, 64, kit.scale);
     cairo_t* cr = p.cr();
     const double blobs[][3] = {
         {32, 34, 22}, {22, 28, 14}, {42, 26, 15}, {26, 42, 13}, {41, 41, 14}};
@@ -82,7 +82,7 @@ void smoke_texture(Kit& kit) {
 
 void spark_texture(Kit& kit) {
     // A soft star-shaped glint: reads as sparkle even at 8 px.
-    Picture p(64, 64);
+    Picture p(64, 64, kit.scale);
     cairo_t* cr = p.cr();
     cairo_pattern_t* glow = cairo_pattern_create_radial(32, 32, 0, 32, 32, 32);
     cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 1);
@@ -103,7 +103,7 @@ void spark_texture(Kit& kit) {
 }
 
 void trail_texture(Kit& kit) {
-    Picture p(64, 64);
+    Picture p(64, 64, kit.scale);
     cairo_t* cr = p.cr();
     cairo_pattern_t* glow = cairo_pattern_create_radial(32, 32, 0, 32, 32, 32);
     cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 1);

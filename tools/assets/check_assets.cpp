@@ -174,7 +174,8 @@ void check_fonts(const fs::path& root, Report& r) {
 
 // Each particle definition, and each of its layers, names a texture that exists.
 void check_particles(const fs::path& root, Report& r) {
-    for (const char* name : {"image/esshu.plist", "image/particle_texture.plist"}) {
+    for (const char* name :
+         {"image/esshu.plist", "image/explosion.plist", "image/particle_texture.plist"}) {
         const std::string text = read(root / name);
         const std::string key = "<key>texture</key>";
         int textures = 0;

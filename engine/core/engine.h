@@ -96,9 +96,7 @@ class Engine {
     // How many screen pixels a design pixel covers, as the backend sees its screen (1, 2 or
     // 3; others are clamped): pictures are then drawn from the set of that density. Sizes,
     // positions and layouts stay in design units whatever it is.
-    void set_content_density(int density) {
-        density_ = density < 1 ? 1 : density > 3 ? 3 : density;
-    }
+    void set_content_density(int density);
     int content_density() const { return density_; }
 
     // --- the frame ---

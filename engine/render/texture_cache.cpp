@@ -6,20 +6,9 @@
 #include "engine/core/log.h"
 #include "engine/io/file_system.h"
 #include "engine/io/image_info.h"
+#include "engine/io/resources.h"
 
 namespace engine {
-
-std::filesystem::path density_set_root(const std::filesystem::path& asset_root, int density) {
-    if (density <= 1)
-        return asset_root;
-    // "assets/" names the same folder as "assets": the set sits beside it, not inside.
-    std::filesystem::path root = asset_root;
-    if (root.filename().empty())
-        root = root.parent_path();
-    const char suffix[] = {'@', char('0' + density), 'x', '\0'};
-    root += suffix;
-    return root;
-}
 
 TextureCache::TextureCache(Renderer& renderer, ImageDecoder& decoder, const FileSystem& files,
                            Log& log)

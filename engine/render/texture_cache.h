@@ -35,10 +35,6 @@ struct TextureInfo {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
 };
 
-// The root of the set of `density` for the asset root "…/assets": "…/assets@2x" (the root
-// itself for density 1).
-std::filesystem::path density_set_root(const std::filesystem::path& asset_root, int density);
-
 class TextureCache {
   public:
     TextureCache(Renderer& renderer, ImageDecoder& decoder, const FileSystem& files, Log& log);

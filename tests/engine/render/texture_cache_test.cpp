@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/file_system.h"
+#include "engine/io/resources.h"
 #include "tests/engine/io/temp_dir.h"
 #include "tests/engine/render/recording_renderer.h"
 
@@ -82,6 +83,20 @@ TEST_F(TextureCacheTest, EachDensityTakesItsOwnSetThroughTheSameSearchPaths) {
         EXPECT_EQ(r->width, 6 * d) << "res/ is searched in the set as in the 1x folder";
     }
     EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(TextureCacheTest, PictureSizesAreDesignSizesFromTheSetOfTheDensity) {
+    // A set alone (the 1x picture gone) still gives the design size; a set lacking the
+    // picture gives the 1x one's.
+    std::filesystem::remove(dir / "assets/image/a.png");
+    std::filesystem::remove(dir / "assets@2x/image/b.png");
+    engine::Resources resources{files, log};
+    resources.set_density(2);
+    EXPECT_EQ(resources.image_size("image/a.png"), (engine::Size{10, 20}));
+    EXPECT_EQ(resources.image_size("image/b.png"), (engine::Size{4, 4}));
+    EXPECT_EQ(resources.image_size("r.png"), (engine::Size{6, 6}));
+    engine::Resources at_1x{files, log};
+    EXPECT_EQ(at_1x.image_size("image/a.png"), std::nullopt) << "no 1x picture";
 }
 
 TEST_F(TextureCacheTest, AMissingSetGivesThe1xPicturesAfterOneWarning) {

@@ -165,8 +165,9 @@ class Display : public FrameControl {
     }
 
   private:
-    // The picture set for the pixels the game's box covers on the drawable: the textures
-    // follow from the next frame on, a few a frame, without a restart.
+    // The picture set for the pixels the game's box covers on the drawable (the whole
+    // drawable while the design area is stretched over all of it): the textures follow from
+    // the next frame on, a few a frame, without a restart.
     void update_density(int box_w, int box_h) {
         engine_.set_content_density(content_density_for(box_w, box_h, engine_.design_size()));
     }

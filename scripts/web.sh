@@ -22,8 +22,8 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 wanted=(emscripten nlohmann-json3-dev libstb-dev dpkg-dev cmake ninja-build)
 [ "$browser" = yes ] && wanted+=(chromium fonts-liberation)
-[ "$what" = test ] && wanted+=($(grep -v '^#' tests/web/packages.txt))
 command -v node >/dev/null && command -v npm >/dev/null || wanted+=(nodejs npm)
+[ "$what" = test ] && wanted+=($(grep -v '^#' tests/web/packages.txt))
 missing=()
 for pkg in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")

@@ -49,6 +49,7 @@ class WebKitPage extends PageDriver {
     this.session = session;
     this.handle = handle;
     this.inits = [];
+    this.console = null;
   }
 
   get driver() { return this.session.driver; }
@@ -68,12 +69,17 @@ class WebKitPage extends PageDriver {
   async url() { return (await this.use()).getCurrentUrl(); }
   async close() { await this.session.closeWindow(this.handle); }
 
+  // Every answer also brings what the console listener kept so far, so that the console
+  // can be read at once, as in the other engines (as of the last call into the page).
   async eval(fn, arg) {
     const d = await this.use();
     const r = await d.executeAsyncScript(
       `const done = arguments[arguments.length - 1];
+       const kept = () => (window.orbeluneTestConsole ? window.orbeluneTestConsole() : null);
        Promise.resolve().then(() => (${fn})(arguments[0]))
-         .then((v) => done({ v: v === undefined ? null : v }), (e) => done({ e: String(e && e.message || e) }));`, arg ?? null);
+         .then((v) => done({ v: v === undefined ? null : v, k: kept() }), (e) => done({ e: String(e && e.message || e), k: kept() }));`,
+      arg ?? null);
+    if (r && r.k) this.console = r.k;
     if (r && 'e' in r) throw new Error(r.e);
     return r ? r.v : null;
   }
@@ -110,13 +116,12 @@ class WebKitPage extends PageDriver {
     await d.manage().window().setRect({ width: rect.width + width - w, height: rect.height + height - h });
   }
 
-  async kept() {
-    const k = await this.eval(() => (window.orbeluneTestConsole ? window.orbeluneTestConsole() : null));
-    if (!k) throw new Error('this page has no console listener (a page folder not made with ctx.preparePageCopy)');
-    return k;
+  kept() {
+    if (!this.console) throw new Error('this page has no console listener (a page folder not made with ctx.preparePageCopy)');
+    return this.console;
   }
-  async consoleMessages() { return (await this.kept()).messages; }
-  async pageErrors() { return (await this.kept()).errors; }
+  consoleMessages() { return [...this.kept().messages]; }
+  pageErrors() { return [...this.kept().errors]; }
 }
 
 // A check's browser: a WebKitWebDriver of its own (so that its environment can differ) and

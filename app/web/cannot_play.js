@@ -18,7 +18,7 @@
   var STYLE =
     '#cannot-play{position:fixed;inset:0;z-index:10;display:flex;flex-direction:column;align-items:center;' +
     'justify-content:center;gap:3vh;padding:4vh 6vw;box-sizing:border-box;text-align:center;' +
-    'background:#6f5bd0 url(assets/image1/menu.jpg) center/cover no-repeat;' +
+    'background:#6f5bd0 url("MENU") center/cover no-repeat;' +
     'font:600 clamp(16px,2.6vh,22px)/1.35 Comfortaa,"Varela Round",Nunito,system-ui,sans-serif}' +
     '#cannot-play .title{display:flex;flex-direction:column;align-items:center;width:min(72vw,40vh)}' +
     '#cannot-play .title img{width:100%;height:auto}' +
@@ -29,6 +29,16 @@
     '#cannot-play .try{margin:0 0 1.1em;font-weight:500}' +
     '#cannot-play a{display:inline-block;padding:.45em 1.6em;border:3px solid #3d2257;border-radius:999px;' +
     'background:linear-gradient(#9467c4,#6b4396);color:#fff;text-decoration:none;font-weight:700}';
+
+  // A picture's address: the page's file list names it (under its build's name, where files
+  // carry one); else it sits under assets/.
+  var address = function (name) {
+    try {
+      var list = JSON.parse(document.getElementById('files').textContent).list;
+      for (var i = 0; i < list.length; i++) if (list[i].p === name && list[i].u) return list[i].u;
+    } catch (e) { /* no list: the plain name */ }
+    return 'assets/' + name;
+  };
 
   var shown = null;
   var element = function (tag, className, text) {
@@ -44,7 +54,7 @@
     if (!document.getElementById('cannot-play-style')) {
       var style = element('style');
       style.id = 'cannot-play-style';
-      style.textContent = STYLE;
+      style.textContent = STYLE.replace('MENU', address('image1/menu.jpg'));
       document.head.appendChild(style);
     }
     var page = element('div');
@@ -54,7 +64,7 @@
     var title = element('div', 'title');
     ['title_orbe.png', 'title_lune.png'].forEach(function (name) {
       var img = element('img');
-      img.src = 'assets/image1/' + name;
+      img.src = address('image1/' + name);
       img.alt = '';
       title.appendChild(img);
     });

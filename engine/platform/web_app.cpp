@@ -51,11 +51,6 @@ enum AssetState { unknown = 0, on_its_way = 1, arrived = 2 };
 // A frame that comes a little early still counts: animation frames jitter around 1/60 s.
 constexpr double early_ms = 3;
 
-// How long a lost WebGL context may stay lost while the page is shown before the player is
-// told that the game cannot go on here. A browser that gives it back does so at once when
-// it can; one that gives it back later still finds the game waiting.
-constexpr double give_up_on_context_ms = 5000;
-
 class WebApp {
   public:
     WebApp(Application& app, WebAppOptions options) : app_(app) {
@@ -249,6 +244,11 @@ class WebApp {
     }
 
   private:
+    // How long a lost WebGL context may stay lost while the page is shown before the player
+    // is told that the game cannot go on here. A browser that gives it back does so at once
+    // when it can; one that gives it back later still finds the game waiting.
+    static constexpr double give_up_on_context_ms = 5000;
+
     void wait_for_context(double elapsed_ms) {
         if (background_ || told_cannot_play_)
             return;

@@ -2,11 +2,11 @@
 // blank screen.
 import { expect } from '../game.mjs';
 
-// Until the page shows why it cannot play; what it shows.
+// Until the page shows why it cannot play, its pictures in (or failed); what it shows.
 export async function cannotPlayPage(page, seconds = 60) {
   await page.until(() => {
     const e = document.getElementById('cannot-play');
-    return e && e.getBoundingClientRect().height > 0;
+    return e && e.getBoundingClientRect().height > 0 && [...e.querySelectorAll('img')].every((i) => i.complete);
   }, null, 'the page saying the game cannot be played', seconds);
   return page.eval(() => {
     const e = document.getElementById('cannot-play');
@@ -26,7 +26,6 @@ export async function expectCannotPlayPage(page, shown, reason, words) {
   expect(shown.covers, 'the page does not cover the screen');
   expect(shown.pictures.length >= 2 && shown.pictures.every(Boolean) && /menu/.test(shown.background),
     `the game's pictures are not on it: ${JSON.stringify(shown)}`);
-  await page.until(() => [...document.querySelectorAll('#cannot-play img')].every((i) => i.complete), null, 'its pictures');
   const shot = await page.histogram(await page.screenshot());
   const busy = [...shot.bins.values()].filter((share) => share > 0.002).length;
   expect(busy >= 12, `the screen looks blank (${busy} colours)`);

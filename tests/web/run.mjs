@@ -1,5 +1,6 @@
 // The browser tests: every check of checks/*.mjs in every chosen engine.
 //   node tests/web/run.mjs --root build/web/page [--engine chromium,firefox,webkit] [--only TEXT]
+//   [--parallel N] (engines run at once)
 // (scripts/web.sh test runs it). A check module exports `checks`: [{name, needs, browser,
 // seconds, run(ctx)}]. `needs` names the capabilities it cannot do without: an engine whose
 // driver lacks one reports the check as not run, with the reason. `browser` launches the
@@ -32,6 +33,7 @@ const option = (name, fallback) => {
 };
 const root = path.resolve(option('root', path.join(repo, 'build/web/page')));
 const only = option('only', '');
+const parallel = Math.max(1, Number(option('parallel', '1')) || 1);
 const chosen = option('engine', Object.keys(engines).join(',')).split(',').filter(Boolean);
 for (const e of chosen)
   if (!engines[e]) {
@@ -117,7 +119,7 @@ async function runCheck(engine, check) {
 
 const results = new Map();  // check name -> engine -> {result, why}
 for (const c of selected) results.set(c.name, new Map());
-for (const name of chosen) {
+async function runEngine(name) {
   const engine = engines[name]();
   const began = Date.now();
   let startError = null;
@@ -131,6 +133,13 @@ for (const name of chosen) {
   await engine.stop().catch((e) => console.log(`stopping ${name}: ${e.message}`));
   console.log(`${name}: ${secondsSince(began)} s`);
 }
+
+// Engines side by side, `parallel` at a time: a check mostly waits for the game's frames,
+// so two engines share two cores without either running short.
+const queue = [...chosen];
+await Promise.all(Array.from({ length: Math.min(parallel, queue.length) }, async () => {
+  while (queue.length) await runEngine(queue.shift());
+}));
 
 console.log('');
 console.log(`${chosen.map((e) => e.padEnd(9)).join('')}check`);

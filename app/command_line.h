@@ -15,6 +15,7 @@ struct CommandLine {
     bool version = false;
     bool fullscreen = false;
     bool offscreen = false;
+    bool verbose = false;
     std::optional<std::filesystem::path> data_dir;
     std::optional<std::filesystem::path> script;
     std::optional<uint64_t> seed;

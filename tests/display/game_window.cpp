@@ -42,7 +42,7 @@ bool GameWindow::start(const std::vector<std::string>& args) {
     // The first frame announced is on screen, so the window is mapped by then.
     if (pid_ <= 0 || !frames_->wait_for_frame(1, 30))
         return false;
-    const auto found = x_.wait_for_window("My Game", 30);
+    const auto found = x_.wait_for_window("Orbelune", 30);
     if (found)
         window_ = *found;
     return found.has_value();

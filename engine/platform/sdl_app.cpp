@@ -121,6 +121,7 @@ class Display {
 
     // The window moved or changed its size; kept for the next run when the game ends.
     void window_changed() { window_.changed(); }
+    void settle_window() { window_.settle(); }
     void keep_window_place() { window_.keep_place(); }
 
     void toggle_fullscreen() {
@@ -212,6 +213,7 @@ class Loop : public FrameControl {
         bool shown = false;
         while (!quit_ && !engine_.has_ended()) {
             poll();
+            display_.settle_window();
             if (quit_ || engine_.has_ended())
                 break;
             if (!engine_.animating()) {

@@ -59,15 +59,26 @@ bool SdlWindow::open(const SdlWindowOptions& options, std::string* error) {
     SDL_SetWindowMinimumSize(window_, smallest_side * options.width / shorter,
                              smallest_side * options.height / shorter);
     keep_aspect_ratio(window_, options.width, options.height);
+    shape_w_ = options.width, shape_h_ = options.height;
     managed_ = has_window_manager(window_);
     if (full && managed_)
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_ShowWindow(window_);
     if (full && !managed_)
         cover_screen(true);
-    if (!full)
-        fit_onto_screen();
     return true;
+}
+
+void SdlWindow::settle() {
+    if (settled_ || !window_)
+        return;
+    // A window manager tells the frame it put around the window a moment after showing it.
+    constexpr int waits_for_frame = 60;
+    if (managed_ && frame_borders(window_) == FrameBorders{} && ++waited_ < waits_for_frame)
+        return;
+    settled_ = true;
+    if (!fullscreen())
+        fit_onto_screen();
 }
 
 void SdlWindow::set_icon(std::string_view png) {
@@ -104,7 +115,14 @@ WindowPlace SdlWindow::windowed_now() const {
 void SdlWindow::fit_onto_screen() {
     const FrameBorders frame = frame_borders(window_);
     const WindowPlace now = windowed_now();
-    const WindowPlace fitted = fit_to_screens(now, usable_screens(), frame);
+    WindowPlace shaped = now;
+    if (managed_) {
+        // It keeps the game's shape (keep_aspect_ratio): a size of another shape (a window
+        // file written with no window manager) would be made larger, not smaller, to fit it.
+        const PixelBox box = letterbox(now.width, now.height, shape_w_, shape_h_);
+        shaped.width = box.width, shaped.height = box.height;
+    }
+    const WindowPlace fitted = fit_to_screens(shaped, usable_screens(), frame);
     if (fitted.width != now.width || fitted.height != now.height)
         SDL_SetWindowSize(window_, fitted.width, fitted.height);
     if (fitted.x != now.x || fitted.y != now.y)

@@ -37,6 +37,8 @@ class SdlWindow {
     bool open(const SdlWindowOptions& options, std::string* error);
     SDL_Window* get() const { return window_; }
 
+    // Once a frame until it is done: fits the window onto its screen once its frame is known.
+    void settle();
     // After SDL's window moved or resized event.
     void changed();
     void toggle_fullscreen();
@@ -58,6 +60,9 @@ class SdlWindow {
     bool managed_ = true;   // a window manager frames and places it
     bool covering_ = false;  // full screen by hand, with no window manager
     bool warned_ = false;    // one warning about the window file a run
+    bool settled_ = false;
+    int waited_ = 0;
+    int shape_w_ = 480, shape_h_ = 800;
 };
 
 }  // namespace engine

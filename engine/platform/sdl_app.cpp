@@ -246,7 +246,7 @@ class Loop : public FrameControl {
                 break;
             focus_.tick(dt);
             focus_.update();
-            display_.show_focus(focus_.ring());
+            display_.show_focus(focus_.ring(focus_ring_reach));
             display_.draw(redraw_ || !shown);
             redraw_ = false;
             if (!shown) {

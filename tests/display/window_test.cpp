@@ -164,7 +164,9 @@ TEST_F(WindowTest, APlayerClicksPlayAndReachesTheLevelSelectThenBacksOut) {
 TEST_F(WindowTest, ResizedToAnotherShapeTheGameIsBoxedAndTheClickStillLandsOnTheSameDesignPoint) {
     ASSERT_TRUE(game.frames().wait_for_frame(130, 30)) << "the game never showed frame 130";
     ASSERT_TRUE(wait_for_screen(references().menu, 20));
-    // No window manager keeps the shape here: the game keeps it in a box of its own.
+    // No window manager keeps the shape here: the game keeps it in a box of its own. (Moved
+    // to the corner first, so that all of the wider window is on the screen to be read.)
+    ASSERT_EQ(run({"xdotool", "windowmove", "--sync", std::to_string(window.id), "0", "0"}), 0);
     ASSERT_EQ(run({"xdotool", "windowsize", "--sync", std::to_string(window.id), "900", "500"}), 0);
     const auto g = game.x().geometry(window.id);
     ASSERT_TRUE(g);

@@ -172,4 +172,18 @@ TEST(WindowPlace, AMissingFileIsTheDefaultAndADamagedOneTooWithOneWarning) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(WindowPlace, ASaveWhoseRenameFailsLeavesNoTemporaryBehind) {
+    const auto dir = testing_support::make_temp_dir("window-place-rename");
+    const auto file = dir / "window.conf";
+    std::filesystem::create_directories(file / "inside");  // no rename replaces this
+    std::string error;
+    EXPECT_FALSE(engine::save_window_place(file, WindowPlace{}, &error));
+    EXPECT_FALSE(error.empty());
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"window.conf"}) << "no window.conf.tmp* left";
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

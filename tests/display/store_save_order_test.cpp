@@ -1,0 +1,106 @@
+// What makes a save survive a power cut is the order of its system calls, which no test of
+// the store's results can see: the real game's saves are recorded with strace, and each must
+// write a temporary of its own, sync it, rename it over the store and then sync the folder
+// (which makes the rename itself durable).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "display/game_process.h"
+#include "support/test_engine.h"
+
+namespace {
+
+using namespace testing_support;
+
+struct Call {
+    std::string name;  // openat, fsync, rename, ...
+    std::string args;
+    std::string result;
+};
+
+std::vector<Call> read_trace(const std::filesystem::path& log) {
+    // "1234  openat(AT_FDCWD, "x", O_RDWR) = 4"
+    static const std::regex line(R"(^\d+\s+(\w+)\((.*)\)\s+=\s+(-?\d+).*$)");
+    std::vector<Call> calls;
+    std::ifstream in(log);
+    for (std::string text; std::getline(in, text);) {
+        std::smatch m;
+        if (std::regex_match(text, m, line))
+            calls.push_back({m[1], m[2], m[3]});
+    }
+    return calls;
+}
+
+bool syncs(const Call& c, const std::string& fd) {
+    return (c.name == "fsync" || c.name == "fdatasync") && c.args == fd && c.result == "0";
+}
+
+TEST(StoreSaveOrder, EverySaveSyncsItsTemporaryBeforeTheRenameAndTheFolderAfterIt) {
+    ASSERT_EQ(run({"strace", "-V"}, {}, 10), 0) << "strace is needed (scripts/packages.txt)";
+    const auto dir = make_temp_dir("save-order");
+    const auto data = dir / "data";
+    // The level select saves the stars it merges.
+    std::ofstream(dir / "steps.txt") << "wait 130\nkey Return\nkey Return\nwait 60\nquit\n";
+    const auto log = dir / "trace.log";
+    ASSERT_EQ(run({"strace", "-f", "-qq", "-o", log.string(), "-e",
+                   "trace=%file,fsync,fdatasync,close", ORBELUNE_GAME, "--offscreen", "--script",
+                   (dir / "steps.txt").string(), "--data-dir", data.string()},
+                  {"ORBELUNE_ASSETS=" ORBELUNE_TEST_ASSETS, "SDL_VIDEODRIVER=none-at-all"}, 120),
+              0);
+    const std::vector<Call> calls = read_trace(log);
+    ASSERT_GT(calls.size(), 10u) << "strace recorded nothing: is tracing allowed here?";
+
+    const std::string store = "\"" + (data / "progress.txt").string() + "\"";
+    const std::string folder = "\"" + data.string() + "\"";
+    int saves = 0;
+    for (size_t r = 0; r < calls.size(); ++r) {
+        const Call& rename = calls[r];
+        if ((rename.name != "rename" && rename.name != "renameat") ||
+            !rename.args.ends_with(", " + store) || rename.result != "0")
+            continue;
+        ++saves;
+        const std::string temporary = rename.args.substr(0, rename.args.find(", "));
+        // The temporary was made by this save, and synced before it was renamed.
+        size_t made = r;
+        for (size_t i = r; i-- > 0;)
+            if (calls[i].name == "openat" && calls[i].args.find(temporary) != std::string::npos) {
+                made = i;
+                break;
+            }
+        ASSERT_LT(made, r) << "save " << saves << ": the temporary was never opened";
+        EXPECT_NE(calls[made].args.find("O_EXCL"), std::string::npos)
+            << "a new file of its own, never one that was there: " << calls[made].args;
+        const std::string fd = calls[made].result;
+        bool synced = false;
+        for (size_t i = made + 1; i < r && !synced; ++i) {
+            if (calls[i].name == "close" && calls[i].args == fd)
+                break;
+            synced = syncs(calls[i], fd);
+        }
+        EXPECT_TRUE(synced) << "save " << saves << ": " << temporary
+                            << " renamed before it was synced";
+        // Then the folder is opened and synced, before anything else is saved.
+        bool folder_synced = false;
+        for (size_t i = r + 1; i < calls.size() && !folder_synced; ++i) {
+            if (calls[i].name == "rename" || calls[i].name == "renameat")
+                break;
+            if (calls[i].name != "openat" || !calls[i].args.starts_with("AT_FDCWD, " + folder) ||
+                calls[i].args.find("O_DIRECTORY") == std::string::npos)
+                continue;
+            for (size_t j = i + 1; j < calls.size() && !folder_synced; ++j) {
+                if (calls[j].name == "close" && calls[j].args == calls[i].result)
+                    break;
+                folder_synced = syncs(calls[j], calls[i].result);
+            }
+        }
+        EXPECT_TRUE(folder_synced) << "save " << saves << ": the folder was not synced after it";
+    }
+    EXPECT_GE(saves, 1) << "the game saved nothing: the trace shows no rename onto " << store;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -39,13 +39,13 @@ enum class ScriptKey { none, up, down, left, right, enter, fullscreen };
 struct ScriptStep {
     enum class Kind { wait, tap, press, move, release, drag, wheel, key, shot, quit };
     Kind kind = Kind::quit;
-    int frames = 0;              // wait, drag
-    float x = 0, y = 0;          // tap, press, move, release; where a drag starts
-    float to_x = 0, to_y = 0;    // where a drag ends
-    float notches = 0;           // wheel
-    int code = 0;                // key, when it is the game's
+    int frames = 0;                          // wait, drag
+    float x = 0, y = 0;                      // tap, press, move, release; where a drag starts
+    float to_x = 0, to_y = 0;                // where a drag ends
+    float notches = 0;                       // wheel
+    int code = 0;                            // key, when it is the game's
     ScriptKey window_key = ScriptKey::none;  // key, when it is the window's
-    std::filesystem::path file;  // shot
+    std::filesystem::path file;              // shot
     int line = 0;
 };
 

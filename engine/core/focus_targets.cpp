@@ -39,8 +39,8 @@ Rect joined(const Rect& a, const Rect& b) {
 Rect drawn_box(const Node& node) {
     Rect box = world_box(node);
     for (const auto& child : node.children())
-        if (child->visible() && child->displayed_opacity() > 0 &&
-            child->content_size().width > 0 && child->content_size().height > 0)
+        if (child->visible() && child->displayed_opacity() > 0 && child->content_size().width > 0 &&
+            child->content_size().height > 0)
             box = joined(box, drawn_box(*child));
     return box;
 }
@@ -66,9 +66,8 @@ void add_cells(FoundTargets& out, const Node& owner, const TouchListener& listen
             const Rect local{
                 g.area.origin + Vec2{cell.width * float(col), cell.height * float(row)}, cell};
             const Rect area = world_box(owner, local);
-            out.targets.push_back(
-                {&listener, row * g.columns + col, area, row == g.main_row && col == g.main_column,
-                 area});
+            out.targets.push_back({&listener, row * g.columns + col, area,
+                                   row == g.main_row && col == g.main_column, area});
             out.scrolls.push_back(nullptr);
         }
     out.grid = true;

@@ -70,8 +70,8 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     }
     struct stat st;
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error_ = "cannot lock the data folder: " + file.string() + " is not a regular file" +
-                 remedy;
+        error_ =
+            "cannot lock the data folder: " + file.string() + " is not a regular file" + remedy;
     } else if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
         state_ = State::held;
         return;

@@ -424,9 +424,8 @@ DisplayKind display_in_environment() {
     bool wayland = set("WAYLAND_DISPLAY");
     if (!wayland && set("XDG_RUNTIME_DIR")) {
         std::error_code ec;
-        wayland = std::filesystem::exists(std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) /
-                                              "wayland-0",
-                                          ec);
+        wayland = std::filesystem::exists(
+            std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / "wayland-0", ec);
     }
     if (wayland)
         return DisplayKind::wayland;
@@ -459,8 +458,7 @@ int run_sdl_app(Application& app, SdlAppOptions options) {
     if (!options.offscreen) {
         const DisplayKind display = display_in_environment();
         if (display == DisplayKind::none) {
-            std::fprintf(stderr,
-                         "orbelune: no display to open; set DISPLAY or use --offscreen\n");
+            std::fprintf(stderr, "orbelune: no display to open; set DISPLAY or use --offscreen\n");
             return 1;
         }
         // An X display alone: SDL must not try Wayland first and have libwayland complain.

@@ -85,24 +85,28 @@ void SdlInput::begin(Source source, int64_t finger, float x, float y, Engine& en
     finger_ = finger;
     touch_id_ = next_id_++;
     last_x_ = x, last_y_ = y;
-    engine.queue_input(TouchEvent{TouchPhase::began, engine.window_to_design({box_x(x), box_y(y)}), touch_id_});
+    engine.queue_input(
+        TouchEvent{TouchPhase::began, engine.window_to_design({box_x(x), box_y(y)}), touch_id_});
 }
 
 void SdlInput::move(float x, float y, Engine& engine) {
     last_x_ = x, last_y_ = y;
-    engine.queue_input(TouchEvent{TouchPhase::moved, engine.window_to_design({box_x(x), box_y(y)}), touch_id_});
+    engine.queue_input(
+        TouchEvent{TouchPhase::moved, engine.window_to_design({box_x(x), box_y(y)}), touch_id_});
 }
 
 void SdlInput::end(float x, float y, Engine& engine) {
-    engine.queue_input(TouchEvent{TouchPhase::ended, engine.window_to_design({box_x(x), box_y(y)}), touch_id_});
+    engine.queue_input(
+        TouchEvent{TouchPhase::ended, engine.window_to_design({box_x(x), box_y(y)}), touch_id_});
     source_ = Source::none;
 }
 
 void SdlInput::cancel_touch(Engine& engine) {
     if (source_ == Source::none)
         return;
-    engine.queue_input(
-        TouchEvent{TouchPhase::cancelled, engine.window_to_design({box_x(last_x_), box_y(last_y_)}), touch_id_});
+    engine.queue_input(TouchEvent{TouchPhase::cancelled,
+                                  engine.window_to_design({box_x(last_x_), box_y(last_y_)}),
+                                  touch_id_});
     source_ = Source::none;
 }
 

@@ -19,7 +19,7 @@ class Log;
 
 struct SdlWindowOptions {
     std::string title;
-    std::string_view icon_png;  // PNG file bytes; empty: no icon
+    std::string_view icon_png;      // PNG file bytes; empty: no icon
     int width = 480, height = 800;  // the design area: the window's default size and shape
     bool fullscreen = false;
     // Where the place is kept between runs; empty: the default window, nothing written.
@@ -56,8 +56,8 @@ class SdlWindow {
     Log& log_;
     SDL_Window* window_ = nullptr;
     std::filesystem::path file_;
-    WindowPlace windowed_;  // where the window goes back to from full screen
-    bool managed_ = true;   // a window manager frames and places it
+    WindowPlace windowed_;   // where the window goes back to from full screen
+    bool managed_ = true;    // a window manager frames and places it
     bool covering_ = false;  // full screen by hand, with no window manager
     bool warned_ = false;    // one warning about the window file a run
     bool settled_ = false;

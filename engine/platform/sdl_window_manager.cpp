@@ -44,8 +44,8 @@ bool has_window_manager(SDL_Window* window) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     const bool found =
-        XGetWindowProperty(x->display, DefaultRootWindow(x->display), check, 0, 1, False,
-                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        XGetWindowProperty(x->display, DefaultRootWindow(x->display), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) == Success &&
         type == XA_WINDOW && count == 1;
     if (data)
         XFree(data);

@@ -69,8 +69,7 @@ PixelBox letterbox(int width, int height, int design_width, int design_height);
 
 // The place kept in `file`, or the default one (see above). `warned` is set when the file
 // was there but could not be used, so that the run says no more about it.
-WindowPlace load_window_place(const std::filesystem::path& file, Log& log,
-                              bool* warned = nullptr);
+WindowPlace load_window_place(const std::filesystem::path& file, Log& log, bool* warned = nullptr);
 // Replaces `file` atomically, creating its folder; false with the reason in `error`.
 bool save_window_place(const std::filesystem::path& file, const WindowPlace& place,
                        std::string* error);

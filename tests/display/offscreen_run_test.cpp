@@ -214,11 +214,10 @@ TEST(DesktopRun, WithoutADisplayAndWithoutOffscreenItSaysSoInOneLineAndExitsWith
     // or no runtime folder either, where libwayland would complain if SDL tried it.
     for (const std::string& runtime :
          {"XDG_RUNTIME_DIR=" + dir.string(), std::string("XDG_RUNTIME_DIR")}) {
-        const auto result = run_reading_errors(
-            {game, "--data-dir", (dir / "data").string()},
-            {"ORBELUNE_ASSETS=" ORBELUNE_TEST_ASSETS, runtime, "DISPLAY", "WAYLAND_DISPLAY",
-             "SDL_VIDEODRIVER"},
-            30);
+        const auto result = run_reading_errors({game, "--data-dir", (dir / "data").string()},
+                                               {"ORBELUNE_ASSETS=" ORBELUNE_TEST_ASSETS, runtime,
+                                                "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+                                               30);
         EXPECT_EQ(result.code, 1) << "-1: it ran on unseen";
         EXPECT_EQ(result.errors, "orbelune: no display to open; set DISPLAY or use --offscreen\n")
             << runtime;
@@ -230,7 +229,8 @@ TEST(DesktopRun, WithoutADisplayAndWithoutOffscreenItSaysSoInOneLineAndExitsWith
 // "nobody" when the tests run as root.
 std::vector<std::string> as_player(std::vector<std::string> args) {
     if (::geteuid() == 0)
-        args.insert(args.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
+        args.insert(args.begin(),
+                    {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
     return args;
 }
 
@@ -268,8 +268,8 @@ TEST(DesktopRun, ALockThatCannotBeTakenRefusesInOneLineWithExitOneAndLeavesTheSt
         const auto kind = std::filesystem::symlink_status(lock).type();
         const auto written = std::filesystem::last_write_time(data / "progress.txt");
         const auto result = run_reading_errors(
-            as_player({game, "--offscreen", "--script", (dir / "steps.txt").string(),
-                       "--data-dir", data.string()}),
+            as_player({game, "--offscreen", "--script", (dir / "steps.txt").string(), "--data-dir",
+                       data.string()}),
             env, 60);
         EXPECT_EQ(result.code, 1) << c.what << ": " << result.errors;
         EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1)
@@ -291,13 +291,13 @@ TEST(DesktopRun, AnUnwritableDataFolderGivesOneWarningWithItsReasonAndTheGamePla
     std::ofstream(data / "progress.txt") << "orbelune-store 1\nHighScore=1\n";
     using std::filesystem::perms;
     std::filesystem::permissions(data / "progress.txt", perms::owner_read | perms::others_read);
-    std::filesystem::permissions(data, perms::owner_read | perms::owner_exec |
-                                           perms::others_read | perms::others_exec);
+    std::filesystem::permissions(
+        data, perms::owner_read | perms::owner_exec | perms::others_read | perms::others_exec);
     write_to_level_select(dir / "steps.txt");
-    const auto result = run_reading_errors(
-        as_player({game, "--offscreen", "--script", (dir / "steps.txt").string(), "--data-dir",
-                   data.string()}),
-        env, 60);
+    const auto result =
+        run_reading_errors(as_player({game, "--offscreen", "--script", (dir / "steps.txt").string(),
+                                      "--data-dir", data.string()}),
+                           env, 60);
     EXPECT_EQ(result.code, 0) << result.errors;
     EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
     EXPECT_NE(result.errors.find("Permission denied"), std::string::npos)

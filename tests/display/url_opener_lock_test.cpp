@@ -22,8 +22,8 @@ class FakeOpener {
         const auto bin = dir / "bin";
         std::filesystem::create_directories(bin);
         // Says it has started, then lives on a while, as a browser would.
-        std::ofstream(bin / "xdg-open") << "#!/bin/sh\ntouch '" << started_.string()
-                                        << "'\nexec sleep 3\n";
+        std::ofstream(bin / "xdg-open")
+            << "#!/bin/sh\ntouch '" << started_.string() << "'\nexec sleep 3\n";
         std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
         const char* path = std::getenv("PATH");
         old_path_ = path ? path : "";

@@ -142,8 +142,8 @@ TEST_P(WindowKept, NamedShapedOnScreenAndGivenBackExactlyWhereItWasLeft) {
     EXPECT_LT(brightness_spread(cropped(*shot, 913, 0, 453, 768)), 1) << "and right of it";
     EXPECT_GT(brightness_spread(cropped(*shot, 452, 0, 461, 768)), 20) << "the game in it";
     end();
-    EXPECT_EQ(kept(), (engine::WindowPlace{360, 600, left.x - left_frame[0],
-                                           left.y - left_frame[2], true}))
+    EXPECT_EQ(kept(),
+              (engine::WindowPlace{360, 600, left.x - left_frame[0], left.y - left_frame[2], true}))
         << "full screen, with the windowed place (the frame's corner) to come back to";
 
     // It opens full screen, and leaves it for the place it had.
@@ -168,8 +168,7 @@ TEST_P(WindowKept, AnOddWindowFileGivesAWindowOnScreenAndOneWarningAtMost) {
         {"a folder", nullptr, 1},
         {"damaged", "width = 1e9\nheight\n", 1},
         {"the smallest int", "width = 480\nheight = 800\nx = -2147483648\ny = 0\n", 1},
-        {"far too large and off the screen", "width = 8000\nheight = 1000\nx = -2000\ny = 0\n",
-         0},
+        {"far too large and off the screen", "width = 8000\nheight = 1000\nx = -2000\ny = 0\n", 0},
         {"below the screen", "width = 480\nheight = 800\nx = 300\ny = 700\n", 0},
     };
     for (const auto& c : cases) {
@@ -188,9 +187,8 @@ TEST_P(WindowKept, AnOddWindowFileGivesAWindowOnScreenAndOneWarningAtMost) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, WindowKept, ::testing::Values(false, true),
-                         [](const auto& info) {
-                             return info.param ? "UnderOpenbox" : "WithoutAWindowManager";
-                         });
+INSTANTIATE_TEST_SUITE_P(Desktop, WindowKept, ::testing::Values(false, true), [](const auto& info) {
+    return info.param ? "UnderOpenbox" : "WithoutAWindowManager";
+});
 
 }  // namespace

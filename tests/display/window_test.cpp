@@ -94,8 +94,7 @@ class WindowTest : public ::testing::Test {
             return last;
         if (last)
             ADD_FAILURE() << "the screen's colours never matched; overlap "
-                          << overlap(histogram(cropped(*last, box.x, box.y, box.width,
-                                                       box.height)),
+                          << overlap(histogram(cropped(*last, box.x, box.y, box.width, box.height)),
                                      expected);
         return std::nullopt;
     }

@@ -116,8 +116,8 @@ XWindowNames XSession::names(unsigned long id) {
 }
 
 std::array<int, 4> XSession::frame(unsigned long id) {
-    const auto extents = display_ ? cardinals(display_, id, "_NET_FRAME_EXTENTS", 4)
-                                  : std::vector<long>{};
+    const auto extents =
+        display_ ? cardinals(display_, id, "_NET_FRAME_EXTENTS", 4) : std::vector<long>{};
     if (extents.size() != 4)
         return {0, 0, 0, 0};
     return {int(extents[0]), int(extents[1]), int(extents[2]), int(extents[3])};
@@ -125,8 +125,7 @@ std::array<int, 4> XSession::frame(unsigned long id) {
 
 bool XSession::has_window_manager() {
     return display_ &&
-           !cardinals(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", 1)
-                .empty();
+           !cardinals(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", 1).empty();
 }
 
 std::optional<Picture> XSession::capture_screen() {

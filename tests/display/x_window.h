@@ -20,10 +20,10 @@ struct XWindowInfo {
 
 // What a window says of itself to window managers and docks.
 struct XWindowNames {
-    std::string title;               // WM_NAME
-    std::string instance, klass;     // WM_CLASS
+    std::string title;                    // WM_NAME
+    std::string instance, klass;          // WM_CLASS
     int icon_width = 0, icon_height = 0;  // the first picture of _NET_WM_ICON
-    int aspect_x = 0, aspect_y = 0;  // WM_NORMAL_HINTS' smallest aspect, if any
+    int aspect_x = 0, aspect_y = 0;       // WM_NORMAL_HINTS' smallest aspect, if any
 };
 
 class XSession {

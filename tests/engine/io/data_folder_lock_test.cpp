@@ -120,8 +120,8 @@ TEST(DataFolderLock, AFolderNothingCanBeWrittenInIsReadOnlyWithTheRealReason) {
     std::filesystem::create_directories(folder);
     std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
     using std::filesystem::perms;
-    std::filesystem::permissions(folder, perms::owner_read | perms::owner_exec |
-                                             perms::others_read | perms::others_exec);
+    std::filesystem::permissions(
+        folder, perms::owner_read | perms::owner_exec | perms::others_read | perms::others_exec);
     const Taken taken = take_as_player(folder);
     EXPECT_EQ(taken.state, State::read_only) << taken.error;
     EXPECT_NE(taken.error.find("Permission denied"), std::string::npos)

@@ -102,24 +102,49 @@ TEST(WindowPlace, AlwaysFittedWhollyOntoOneScreenFrameAndAll) {
         {"where it was", {480, 800, 100, 50, false}, two, none, {480, 800, 100, 50, false}},
         {"on the second screen", {480, 800, 2000, 50, true}, two, none, {480, 800, 2000, 50, true}},
         {"on a screen since unplugged: centred on the first",
-         {480, 800, 4000, 50, false}, two, none, {480, 800, 720, 120, false}},
+         {480, 800, 4000, 50, false},
+         two,
+         none,
+         {480, 800, 720, 120, false}},
         {"too large for its screen: shrunk, keeping its shape",
-         {2400, 1200, 1920, 0, false}, two, none, {1280, 640, 1920, 0, false}},
+         {2400, 1200, 1920, 0, false},
+         two,
+         none,
+         {1280, 640, 1920, 0, false}},
         {"partly off its screen's bottom: moved up",
-         {480, 800, 100, 600, false}, two, none, {480, 800, 100, 240, false}},
+         {480, 800, 100, 600, false},
+         two,
+         none,
+         {480, 800, 100, 240, false}},
         {"the frame counts: the title bar must be on the screen too",
-         {480, 768, 443, 0, false}, {{0, 0, 1366, 768}}, openbox,
+         {480, 768, 443, 0, false},
+         {{0, 0, 1366, 768}},
+         openbox,
          {464, 743, 443, 0, false}},
         {"a first window: centred, frame and all",
-         {480, 800, std::nullopt, std::nullopt, false}, {{0, 0, 1366, 768}}, engine::assumed_frame,
+         {480, 800, std::nullopt, std::nullopt, false},
+         {{0, 0, 1366, 768}},
+         engine::assumed_frame,
          {439, 732, 459, 0, false}},
         {"8000 x 1000 at x = -2000 on two screens: onto the one under its middle",
-         {8000, 1000, -2000, 0, false}, two, none, {1280, 160, 1920, 0, false}},
+         {8000, 1000, -2000, 0, false},
+         two,
+         none,
+         {1280, 160, 1920, 0, false}},
         {"wholly off every screen, above them: onto the first",
-         {480, 800, 100, -5000, false}, two, none, {480, 800, 720, 120, false}},
+         {480, 800, 100, -5000, false},
+         two,
+         none,
+         {480, 800, 720, 120, false}},
         {"a screen of another size at its left: the one it overlaps most",
-         {480, 800, -300, 100, false}, two, none, {480, 800, 0, 100, false}},
-        {"no screens known: left alone", {480, 800, 100, 50, false}, {}, none,
+         {480, 800, -300, 100, false},
+         two,
+         none,
+         {480, 800, 0, 100, false}},
+        {"no screens known: left alone",
+         {480, 800, 100, 50, false},
+         {},
+         none,
          {480, 800, 100, 50, false}},
     };
     for (const auto& c : cases)
@@ -133,11 +158,11 @@ TEST(WindowPlace, TheGameIsBoxedInItsShapeUnlessTheWindowHasIt) {
         PixelBox box;
     } cases[] = {
         {480, 800, {0, 0, 480, 800}},
-        {960, 1600, {0, 0, 960, 1600}},   // twice the density: still all of it
-        {461, 768, {0, 0, 461, 768}},     // within a pixel of the shape: stretched
-        {1366, 768, {452, 0, 461, 768}},  // full screen on a wide screen
-        {900, 500, {300, 0, 300, 500}},   // a window no window manager kept in shape
-        {600, 2000, {0, 500, 600, 1000}}, // taller than the shape: bars above and below
+        {960, 1600, {0, 0, 960, 1600}},    // twice the density: still all of it
+        {461, 768, {0, 0, 461, 768}},      // within a pixel of the shape: stretched
+        {1366, 768, {452, 0, 461, 768}},   // full screen on a wide screen
+        {900, 500, {300, 0, 300, 500}},    // a window no window manager kept in shape
+        {600, 2000, {0, 500, 600, 1000}},  // taller than the shape: bars above and below
         {0, 0, {0, 0, 0, 0}},
     };
     for (const auto& c : cases)

@@ -16,6 +16,10 @@ struct CommandLine {
     bool fullscreen = false;
     bool offscreen = false;
     bool verbose = false;
+    // The offscreen surface in pixels (--offscreen-size WxH): twice the design size draws
+    // the high-density pictures, as a window of that size would.
+    int offscreen_width = 480;
+    int offscreen_height = 800;
     std::optional<std::filesystem::path> data_dir;
     std::optional<std::filesystem::path> script;
     std::optional<uint64_t> seed;

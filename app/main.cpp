@@ -175,6 +175,8 @@ int main(int argc, char** argv) {
     if (const auto folder = orbelune::config_folder(); !folder.empty() && !options->offscreen)
         sdl.window_file = folder / "window.conf";
     sdl.offscreen = options->offscreen;
+    sdl.offscreen_width = options->offscreen_width;
+    sdl.offscreen_height = options->offscreen_height;
     sdl.on_engine = [host_ptr, verbose = options->verbose](engine::Engine& engine) {
         // The debug log (the back key's trace, the host's advertisement calls) is for
         // developers; warnings always show.

@@ -13,6 +13,7 @@
 #include "engine/audio/sdl_audio.h"
 #include "engine/core/engine.h"
 #include "engine/platform/application.h"
+#include "engine/platform/content_density.h"
 #include "engine/platform/focus_control.h"
 #include "engine/platform/host_bridge.h"
 #include "engine/platform/sdl_focus_input.h"
@@ -55,6 +56,7 @@ class Display {
             sdl_renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
             engine_.set_frame_size(
                 {float(options_.offscreen_width), float(options_.offscreen_height)});
+            update_density(options_.offscreen_width, options_.offscreen_height);
         } else {
             if (!open_window(view_title))
                 return false;
@@ -111,6 +113,10 @@ class Display {
             engine_.set_frame_size({float(points.width), float(points.height)});
         input_box_ = points;
         SDL_GetWindowSize(window_.get(), &window_w_, &window_h_);
+        // The pixels the game's box really has (more than the window's points on a
+        // high-density screen), also when the window went to another screen.
+        if (pixels.width > 0 && pixels.height > 0)
+            update_density(pixels.width, pixels.height);
         // A new size is a new framebuffer: nothing of the last frame is left in it.
         if (scene_)
             scene_->invalidate();
@@ -172,6 +178,13 @@ class Display {
             return true;
         std::fprintf(stderr, "orbelune: cannot open a window: %s\n", error.c_str());
         return false;
+    }
+
+    // The picture set for the pixels the game's box covers on the drawable (game_box_pixels):
+    // the textures follow from
+    // the next frame on, a few a frame, without a restart.
+    void update_density(int box_w, int box_h) {
+        engine_.set_content_density(content_density_for(box_w, box_h, engine_.design_size()));
     }
 
     Engine& engine_;
@@ -337,6 +350,10 @@ class Loop : public FrameControl {
                         break;
                     case SDL_WINDOWEVENT_MOVED:
                         display_.window_changed();
+                        break;
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        display_.update_frame_size();
+                        redraw_ = true;
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
                         redraw_ = true;

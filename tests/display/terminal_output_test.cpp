@@ -34,9 +34,8 @@ TEST(TerminalOutput, AGameInAWindowPrintsOnlyItsFrameLinesUnlessVerbose) {
         const std::string out = (dir / "out.txt").string(), err = (dir / "err.txt").string();
         const std::string command = std::string("'") + ORBELUNE_GAME + "' --script '" +
                                     (dir / "steps.txt").string() + "' --data-dir '" +
-                                    (dir / "data").string() + "'" +
-                                    (verbose ? " --verbose" : "") + " > '" + out + "' 2> '" +
-                                    err + "'";
+                                    (dir / "data").string() + "'" + (verbose ? " --verbose" : "") +
+                                    " > '" + out + "' 2> '" + err + "'";
         ASSERT_EQ(run({"sh", "-c", command},
                       {"ORBELUNE_ASSETS=" ORBELUNE_TEST_ASSETS, "SDL_AUDIODRIVER=dummy",
                        "XDG_CONFIG_HOME=" + (dir / "config").string()},

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "display/game_process.h"
@@ -22,17 +22,33 @@ struct Call {
     std::string result;
 };
 
+// "1234  openat(AT_FDCWD, "x", O_RDWR) = 4": the call, its arguments and what it returned.
+// (Read by hand: std::regex trips GCC's uninitialised-use warning in the sanitizer build.)
 std::vector<Call> read_trace(const std::filesystem::path& log) {
-    // "1234  openat(AT_FDCWD, "x", O_RDWR) = 4"
-    static const std::regex line(R"(^\d+\s+(\w+)\((.*)\)\s+=\s+(-?\d+).*$)");
     std::vector<Call> calls;
     std::ifstream in(log);
     for (std::string text; std::getline(in, text);) {
-        std::smatch m;
-        if (std::regex_match(text, m, line))
-            calls.push_back({m[1], m[2], m[3]});
+        const size_t name_at = text.find_first_not_of("0123456789 ");
+        const size_t open = text.find('(', name_at);
+        const size_t equals = text.rfind(" = ");  // strace pads before it
+        const size_t close = equals == std::string::npos ? equals : text.rfind(')', equals);
+        if (name_at == std::string::npos || open == std::string::npos ||
+            close == std::string::npos || close < open)
+            continue;
+        std::string result = text.substr(equals + 3);
+        result = result.substr(0, result.find(' '));
+        calls.push_back({text.substr(name_at, open - name_at),
+                         text.substr(open + 1, close - open - 1), result});
     }
     return calls;
+}
+
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "..." + std::string + "...".
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view part : parts)
+        out.append(part);
+    return out;
 }
 
 bool syncs(const Call& c, const std::string& fd) {
@@ -54,13 +70,13 @@ TEST(StoreSaveOrder, EverySaveSyncsItsTemporaryBeforeTheRenameAndTheFolderAfterI
     const std::vector<Call> calls = read_trace(log);
     ASSERT_GT(calls.size(), 10u) << "strace recorded nothing: is tracing allowed here?";
 
-    const std::string store = "\"" + (data / "progress.txt").string() + "\"";
-    const std::string folder = "\"" + data.string() + "\"";
+    const std::string store = joined({"\"", (data / "progress.txt").string(), "\""});
+    const std::string folder = joined({"\"", data.string(), "\""});
     int saves = 0;
     for (size_t r = 0; r < calls.size(); ++r) {
         const Call& rename = calls[r];
         if ((rename.name != "rename" && rename.name != "renameat") ||
-            !rename.args.ends_with(", " + store) || rename.result != "0")
+            !rename.args.ends_with(joined({", ", store})) || rename.result != "0")
             continue;
         ++saves;
         const std::string temporary = rename.args.substr(0, rename.args.find(", "));
@@ -88,7 +104,7 @@ TEST(StoreSaveOrder, EverySaveSyncsItsTemporaryBeforeTheRenameAndTheFolderAfterI
         for (size_t i = r + 1; i < calls.size() && !folder_synced; ++i) {
             if (calls[i].name == "rename" || calls[i].name == "renameat")
                 break;
-            if (calls[i].name != "openat" || !calls[i].args.starts_with("AT_FDCWD, " + folder) ||
+            if (calls[i].name != "openat" || !calls[i].args.starts_with(joined({"AT_FDCWD, ", folder})) ||
                 calls[i].args.find("O_DIRECTORY") == std::string::npos)
                 continue;
             for (size_t j = i + 1; j < calls.size() && !folder_synced; ++j) {

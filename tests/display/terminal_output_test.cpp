@@ -3,8 +3,8 @@
 // advertisement calls) only with --verbose.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -21,6 +21,14 @@ std::string read_file(const std::filesystem::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// "frame N WxH", numbers only where they belong.
+bool is_frame_line(const std::string& line) {
+    unsigned long frame = 0;
+    int width = 0, height = 0, used = 0;
+    return std::sscanf(line.c_str(), "frame %lu %dx%d%n", &frame, &width, &height, &used) == 3 &&
+           size_t(used) == line.size();
 }
 
 TEST(TerminalOutput, AGameInAWindowPrintsOnlyItsFrameLinesUnlessVerbose) {
@@ -44,7 +52,7 @@ TEST(TerminalOutput, AGameInAWindowPrintsOnlyItsFrameLinesUnlessVerbose) {
         std::istringstream lines(read_file(out));
         int frames = 0;
         for (std::string line; std::getline(lines, line); ++frames)
-            EXPECT_TRUE(std::regex_match(line, std::regex(R"(frame \d+ \d+x\d+)"))) << line;
+            EXPECT_TRUE(is_frame_line(line)) << line;
         EXPECT_GT(frames, 300);
         const std::string errors = read_file(err);
         if (!verbose) {

@@ -56,7 +56,8 @@ bool syncs(const Call& c, const std::string& fd) {
 }
 
 TEST(StoreSaveOrder, EverySaveSyncsItsTemporaryBeforeTheRenameAndTheFolderAfterIt) {
-    ASSERT_EQ(run({"strace", "-V"}, {}, 10), 0) << "strace is needed (scripts/packages.txt)";
+    ASSERT_EQ(run({"sh", "-c", "strace -V > /dev/null"}, {}, 10), 0)
+        << "strace is needed (scripts/packages.txt)";
     const auto dir = make_temp_dir("save-order");
     const auto data = dir / "data";
     // The level select saves the stars it merges.
@@ -65,7 +66,10 @@ TEST(StoreSaveOrder, EverySaveSyncsItsTemporaryBeforeTheRenameAndTheFolderAfterI
     ASSERT_EQ(run({"strace", "-f", "-qq", "-o", log.string(), "-e",
                    "trace=%file,fsync,fdatasync,close", ORBELUNE_GAME, "--offscreen", "--script",
                    (dir / "steps.txt").string(), "--data-dir", data.string()},
-                  {"ORBELUNE_ASSETS=" ORBELUNE_TEST_ASSETS, "SDL_VIDEODRIVER=none-at-all"}, 120),
+                  // LeakSanitizer cannot run under a tracer: the sanitizer build leaves it out.
+                  {"ORBELUNE_ASSETS=" ORBELUNE_TEST_ASSETS, "SDL_VIDEODRIVER=none-at-all",
+                   "ASAN_OPTIONS=detect_leaks=0"},
+                  120),
               0);
     const std::vector<Call> calls = read_trace(log);
     ASSERT_GT(calls.size(), 10u) << "strace recorded nothing: is tracing allowed here?";
@@ -104,7 +108,8 @@ TEST(StoreSaveOrder, EverySaveSyncsItsTemporaryBeforeTheRenameAndTheFolderAfterI
         for (size_t i = r + 1; i < calls.size() && !folder_synced; ++i) {
             if (calls[i].name == "rename" || calls[i].name == "renameat")
                 break;
-            if (calls[i].name != "openat" || !calls[i].args.starts_with(joined({"AT_FDCWD, ", folder})) ||
+            if (calls[i].name != "openat" ||
+                !calls[i].args.starts_with(joined({"AT_FDCWD, ", folder})) ||
                 calls[i].args.find("O_DIRECTORY") == std::string::npos)
                 continue;
             for (size_t j = i + 1; j < calls.size() && !folder_synced; ++j) {

@@ -49,6 +49,8 @@ std::optional<CommandLine> parse_command_line(std::span<const std::string_view> 
             out.fullscreen = true;
         } else if (option == "--offscreen") {
             out.offscreen = true;
+        } else if (option == "--verbose") {
+            out.verbose = true;
         } else if (option == "--offscreen-size") {
             const std::string_view v = *value;
             const size_t x = v.find('x');
@@ -88,12 +90,14 @@ std::string usage_text() {
     return "Usage: orbelune [options]\n"
            "A tap-to-pop puzzle game.\n"
            "\n"
-           "  --help             show this help and exit\n"
+           "  -h, --help         show this help and exit\n"
            "  --version          show the version and exit\n"
            "  --data-dir DIR     keep the progress in DIR (default: $ORBELUNE_DATA_DIR,\n"
            "                     $XDG_DATA_HOME/orbelune or ~/.local/share/orbelune)\n"
            "  --seed N           start the random pieces from seed N (default: a new one)\n"
            "  --fullscreen       start in full screen (F11 switches)\n"
+           "  --verbose          also print the game's debug log and the sound library's\n"
+           "                     messages on standard error\n"
            "  --script FILE      drive the game from FILE, one step a line, 1/60 s a frame:\n"
            "                       wait FRAMES         let FRAMES frames pass\n"
            "                       tap X Y             press and release at X Y\n"
@@ -102,22 +106,32 @@ std::string usage_text() {
            "                       release X Y         lift it\n"
            "                       drag X1 Y1 X2 Y2 N  press, move over N frames, release\n"
            "                       wheel N             N wheel notches (positive: away)\n"
-           "                       key NAME|CODE       Escape, BackSpace, Back or a code\n"
-           "                       shot FILE.png       save the screen\n"
+           "                       key NAME|CODE       a key: Escape, BackSpace or Back (the\n"
+           "                                           back key), Up, Down, Left, Right,\n"
+           "                                           Return, F11, or an engine key code\n"
+           "                       shot FILE.png       save the screen (a relative FILE is\n"
+           "                                           taken from the current folder)\n"
            "                       quit                end the game\n"
            "                     (X Y in the 480 x 800 design area, origin bottom-left;\n"
            "                     key 6 is the back key); in a window it prints\n"
-           "                     \"frame N WxH\" as each frame is shown\n"
+           "                     \"frame N WxH\" as each frame is shown; FILE must be a\n"
+           "                     regular file\n"
            "  --offscreen        with --script: draw without any display, for screenshots\n"
            "  --offscreen-size WxH  the offscreen picture's size (default 480x800; 960x1600\n"
            "                     draws the pictures for twice the pixels)\n"
            "\n"
            "Assets come from $ORBELUNE_ASSETS when set, else from beside the program.\n"
-           "The window's size and place are kept in $XDG_CONFIG_HOME/orbelune/window.conf.\n"
+           "The window's size, place and full screen are kept in\n"
+           "$XDG_CONFIG_HOME/orbelune/window.conf; the addresses the rate, more games and\n"
+           "privacy buttons open are read from $XDG_CONFIG_HOME/orbelune/host.conf\n"
+           "(default: ~/.config/orbelune).\n"
            "\n"
            "Mouse: your finger. Arrows or W A S D: move the focus; Enter or Space: press it.\n"
            "Gamepad: pad or left stick, A, and B for back. Escape or Backspace: back.\n"
-           "F11: full screen.\n";
+           "F11: full screen.\n"
+           "\n"
+           "Exit status: 0 when the game ends, 1 when it cannot start or a script step\n"
+           "fails, 2 for a wrong command line or a script that cannot be read.\n";
 }
 
 std::filesystem::path find_assets(const std::filesystem::path& executable,

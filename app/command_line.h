@@ -15,6 +15,7 @@ struct CommandLine {
     bool version = false;
     bool fullscreen = false;
     bool offscreen = false;
+    bool verbose = false;
     // The offscreen surface in pixels (--offscreen-size WxH): twice the design size draws
     // the high-density pictures, as a window of that size would.
     int offscreen_width = 480;

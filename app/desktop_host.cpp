@@ -115,10 +115,10 @@ void DesktopHost::call_static_void_method(const engine::MethodInfo& info) {
     if (it == addresses_.end()) {
         // A button that does nothing would look broken: say once why, and where to fix it.
         if (log_ && told_unset_.insert(info.method).second)
-            log_->debug("host: %s opens nothing: no address for it in %s (%s = https://...)",
-                        info.method.c_str(),
-                        settings_file_.empty() ? "host.conf" : settings_file_.c_str(),
-                        info.method.c_str());
+            log_->warning("host: %s opens nothing: no address for it in %s (%s = https://...)",
+                          info.method.c_str(),
+                          settings_file_.empty() ? "host.conf" : settings_file_.c_str(),
+                          info.method.c_str());
         return;
     }
     if (!open_url_)

@@ -23,6 +23,11 @@
 #include "engine/platform/open_url.h"
 #include "engine/platform/sdl_app.h"
 
+namespace orbelune {
+// The window's icon, built into the program (CMakeLists.txt, cmake/embed_file.cmake).
+std::string_view window_icon_png();
+}  // namespace orbelune
+
 namespace {
 
 std::optional<std::string> read_text(const std::filesystem::path& file) {
@@ -65,6 +70,25 @@ void announce_frame(const engine::Engine& engine) {
     std::printf("frame %llu %.0fx%.0f\n", static_cast<unsigned long long>(engine.frame_count()),
                 size.width, size.height);
     std::fflush(stdout);
+}
+
+engine::WindowKey window_key(orbelune::ScriptKey key) {
+    switch (key) {
+        case orbelune::ScriptKey::up:
+            return engine::WindowKey::up;
+        case orbelune::ScriptKey::down:
+            return engine::WindowKey::down;
+        case orbelune::ScriptKey::left:
+            return engine::WindowKey::left;
+        case orbelune::ScriptKey::right:
+            return engine::WindowKey::right;
+        case orbelune::ScriptKey::fullscreen:
+            return engine::WindowKey::fullscreen;
+        case orbelune::ScriptKey::none:
+        case orbelune::ScriptKey::enter:
+            break;
+    }
+    return engine::WindowKey::enter;
 }
 
 }  // namespace
@@ -124,31 +148,50 @@ int main(int argc, char** argv) {
         options->data_dir ? *options->data_dir : engine::KeyValueStore::default_data_dir();
     // Held until the game ends: a second game on the same folder would tear this one's saves.
     const engine::DataFolderLock folder_lock(data_dir);
-    if (folder_lock.state() == engine::DataFolderLock::State::in_use) {
-        std::fprintf(stderr, "orbelune: another game is running on the data folder %s\n",
-                     data_dir.c_str());
-        return 1;
+    switch (folder_lock.state()) {
+        case engine::DataFolderLock::State::held:
+            break;
+        case engine::DataFolderLock::State::in_use:
+            std::fprintf(stderr, "orbelune: another game is running on the data folder %s\n",
+                         data_dir.c_str());
+            return 1;
+        case engine::DataFolderLock::State::refused:
+            // Played unlocked, a second game could overwrite this one's wins: no game at all.
+            std::fprintf(stderr, "orbelune: %s\n", folder_lock.error().c_str());
+            return 1;
+        case engine::DataFolderLock::State::read_only:
+            // Nothing can be saved there, so there is nothing to tear: the store says once
+            // why, when it first tries to save, and plays on in memory.
+            break;
     }
-    if (folder_lock.state() == engine::DataFolderLock::State::unavailable)
-        std::fprintf(stderr, "orbelune: warning: %s\n", folder_lock.error().c_str());
     sdl.store_file = data_dir / "progress.txt";
     sdl.seed = options->seed ? *options->seed : std::random_device{}();
     sdl.host = std::move(host);
+    sdl.window_title = "Orbelune";
+    sdl.app_id = "org.orbelune.Orbelune";
+    sdl.icon_png = orbelune::window_icon_png();
+    sdl.verbose = options->verbose;
     sdl.fullscreen = options->fullscreen;
     if (const auto folder = orbelune::config_folder(); !folder.empty() && !options->offscreen)
         sdl.window_file = folder / "window.conf";
     sdl.offscreen = options->offscreen;
     sdl.offscreen_width = options->offscreen_width;
     sdl.offscreen_height = options->offscreen_height;
-    sdl.on_engine = [host_ptr](engine::Engine& engine) { host_ptr->set_log(&engine.log()); };
+    sdl.on_engine = [host_ptr, verbose = options->verbose](engine::Engine& engine) {
+        // The debug log (the back key's trace, the host's advertisement calls) is for
+        // developers; warnings always show.
+        engine.log().show_debug(verbose);
+        host_ptr->set_log(&engine.log());
+    };
     if (script)
         sdl.before_frame = [&script, in_window = !options->offscreen](engine::FrameControl& frame) {
             // Called before each frame, so the one before it is drawn and shown by now.
             if (in_window)
                 announce_frame(frame.engine());
-            return script->before_frame(frame.engine(), [&frame](const auto& file, auto* why) {
-                return frame.screenshot(file, why);
-            });
+            return script->before_frame(
+                frame.engine(),
+                [&frame](const auto& file, auto* why) { return frame.screenshot(file, why); },
+                [&frame](orbelune::ScriptKey key) { frame.press(window_key(key)); });
         };
 
     AppDelegate app;

@@ -43,17 +43,35 @@ bool number(std::string_view text, T* out) {
     }
 }
 
-// Key names as X and SDL write them; the phone's back key has three.
-constexpr std::array<std::pair<const char*, int>, 3> key_names = {
-    {{"Escape", engine::key::back}, {"BackSpace", engine::key::back}, {"Back", engine::key::back}}};
+bool same_name(std::string_view word, std::string_view name) {
+    return word.size() == name.size() && strncasecmp(word.data(), name.data(), word.size()) == 0;
+}
 
-bool key_code(std::string_view word, int* code) {
-    if (number(word, code))
+// Key names as X writes them (xdotool's), any case; the phone's back key has three.
+constexpr std::array<std::pair<const char*, int>, 3> game_keys = {
+    {{"Escape", engine::key::back}, {"BackSpace", engine::key::back}, {"Back", engine::key::back}}};
+constexpr std::array<std::pair<const char*, ScriptKey>, 8> window_keys = {{
+    {"Up", ScriptKey::up},
+    {"Down", ScriptKey::down},
+    {"Left", ScriptKey::left},
+    {"Right", ScriptKey::right},
+    {"Return", ScriptKey::enter},
+    {"Enter", ScriptKey::enter},
+    {"space", ScriptKey::enter},
+    {"F11", ScriptKey::fullscreen},
+}};
+
+bool key_of(std::string_view word, ScriptStep* step) {
+    if (number(word, &step->code))
         return true;
-    for (const auto& [name, value] : key_names)
-        if (word.size() == std::string_view(name).size() &&
-            strncasecmp(word.data(), name, word.size()) == 0) {
-            *code = value;
+    for (const auto& [name, value] : game_keys)
+        if (same_name(word, name)) {
+            step->code = value;
+            return true;
+        }
+    for (const auto& [name, value] : window_keys)
+        if (same_name(word, name)) {
+            step->window_key = value;
             return true;
         }
     return false;
@@ -115,8 +133,10 @@ std::optional<std::vector<ScriptStep>> parse_script(std::string_view text,
                 return fail("wheel wants a number of notches, positive away from the player");
         } else if (verb == "key") {
             step.kind = ScriptStep::Kind::key;
-            if (!want(1) || !key_code(w[1], &step.code))
-                return fail("key wants a key name (Escape, BackSpace, Back) or a key code");
+            if (!want(1) || !key_of(w[1], &step))
+                return fail(
+                    "key wants a key name (Escape, BackSpace, Back, Up, Down, Left, Right, "
+                    "Return, F11) or a key code");
         } else if (verb == "shot") {
             step.kind = ScriptStep::Kind::shot;
             if (!want(1) || !w[1].ends_with(".png"))
@@ -168,7 +188,8 @@ void ScriptRunner::continue_drag(engine::Engine& engine) {
     dragging_ = nullptr;
 }
 
-bool ScriptRunner::before_frame(engine::Engine& engine, const Screenshot& screenshot) {
+bool ScriptRunner::before_frame(engine::Engine& engine, const Screenshot& screenshot,
+                                const WindowKey& window_key) {
     if (waiting_ > 0) {
         --waiting_;
         return true;
@@ -215,6 +236,11 @@ bool ScriptRunner::before_frame(engine::Engine& engine, const Screenshot& screen
                 engine.queue_input(engine::ScrollEvent{{pointer_x_, pointer_y_}, step.notches});
                 return true;
             case ScriptStep::Kind::key:
+                if (step.window_key != ScriptKey::none) {
+                    if (window_key)
+                        window_key(step.window_key);
+                    return true;
+                }
                 engine.queue_input(engine::KeyEvent{step.code, true});
                 engine.queue_input(engine::KeyEvent{step.code, false});
                 return true;

@@ -13,7 +13,9 @@
 //                             middle at first); positive is away from the player, as SDL
 //                             counts; takes one frame
 //   key NAME|CODE             press and release a key: Escape, BackSpace or Back (the back
-//                             key), or an engine key code (6 is the back key); takes one frame
+//                             key), Up, Down, Left, Right and Return (the focus's keys), F11
+//                             (full screen), or an engine key code (6 is the back key); takes
+//                             one frame
 //   shot FILE.png             save what is on screen now; takes no frame
 //   quit                      end the game
 #pragma once
@@ -31,15 +33,19 @@ class Engine;
 
 namespace orbelune {
 
+// Keys that the window answers itself, not the game: the focus's and full screen.
+enum class ScriptKey { none, up, down, left, right, enter, fullscreen };
+
 struct ScriptStep {
     enum class Kind { wait, tap, press, move, release, drag, wheel, key, shot, quit };
     Kind kind = Kind::quit;
-    int frames = 0;              // wait, drag
-    float x = 0, y = 0;          // tap, press, move, release; where a drag starts
-    float to_x = 0, to_y = 0;    // where a drag ends
-    float notches = 0;           // wheel
-    int code = 0;                // key
-    std::filesystem::path file;  // shot
+    int frames = 0;                          // wait, drag
+    float x = 0, y = 0;                      // tap, press, move, release; where a drag starts
+    float to_x = 0, to_y = 0;                // where a drag ends
+    float notches = 0;                       // wheel
+    int code = 0;                            // key, when it is the game's
+    ScriptKey window_key = ScriptKey::none;  // key, when it is the window's
+    std::filesystem::path file;              // shot
     int line = 0;
 };
 
@@ -52,12 +58,15 @@ std::optional<std::vector<ScriptStep>> parse_script(std::string_view text,
 class ScriptRunner {
   public:
     using Screenshot = std::function<bool(const std::filesystem::path& file, std::string* error)>;
+    using WindowKey = std::function<void(ScriptKey key)>;
 
     explicit ScriptRunner(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
 
     // Called before each frame: queues this frame's input and takes screenshots. Returns
     // false once the game should end (a quit step, or the last step when `end_when_done`).
-    bool before_frame(engine::Engine& engine, const Screenshot& screenshot);
+    // `window_key` presses the window's keys; without it they do nothing.
+    bool before_frame(engine::Engine& engine, const Screenshot& screenshot,
+                      const WindowKey& window_key = {});
     void set_end_when_done(bool on) { end_when_done_ = on; }
     bool done() const { return next_ >= steps_.size() && waiting_ == 0 && !dragging_; }
     // Screenshots that could not be saved, one message each.

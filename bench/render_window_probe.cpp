@@ -63,7 +63,7 @@ void sleep_until(double t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string title = "My Game";
+    std::string title = "Orbelune";
     double rss_at = -1, cpu_from = -1, cpu_to = -1;
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {

@@ -157,8 +157,11 @@ void BoardScene::button_touch() {
     listener.swallow = true;
     listener.on_began = [this](const engine::Touch& touch) { return on_board_touch(touch); };
     // Where its touches land, for play without a pointer; the focus starts in the middle.
-    listener.focus_grid =
-        engine::FocusGrid{board::area, board::size, board::size, board::size / 2, board::size / 2};
+    engine::FocusGrid grid{board::area,     board::size,     board::size,
+                           board::size / 2, board::size / 2, {}};
+    // An ended level's board takes no touches, though input is on (the win celebration).
+    grid.takes_touches = [] { return HelloWorld::level_cmplt; };
+    listener.focus_grid = std::move(grid);
     touch_listener = engine().event_dispatcher().add_touch_listener(this, std::move(listener));
     using namespace engine;
     start_panel->run_action(

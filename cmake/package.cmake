@@ -12,12 +12,28 @@ set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(staged ${PROJECT_BINARY_DIR}/packaging)
 
 install(TARGETS orbelune RUNTIME DESTINATION games)
+# Stripped as Debian strips a package's programs: the compiler's notes too, not only symbols.
+find_program(ORBELUNE_OBJCOPY objcopy)
+if(ORBELUNE_OBJCOPY)
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND ${ORBELUNE_OBJCOPY} --remove-section=.comment --remove-section=.note
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/orbelune\")
+  endif()")
+endif()
 install(DIRECTORY assets/ DESTINATION share/games/orbelune/assets)
 foreach(set assets@2x assets@3x)
   install(DIRECTORY ${set}/ DESTINATION share/games/orbelune/${set})
 endforeach()
 install(FILES ${packaging}/${ORBELUNE_APP_ID}.desktop DESTINATION share/applications)
-install(FILES ${packaging}/${ORBELUNE_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+# The software centre's page links the project's site, and shows the screenshots of
+# docs/screens as that site serves them.
+set(ORBELUNE_HOMEPAGE "https://orbelune.example/" CACHE STRING
+    "The project's web site, ending in /, named in the AppStream page")
+set(ORBELUNE_SCREENSHOTS "${ORBELUNE_HOMEPAGE}screens/" CACHE STRING
+    "Where the web site serves docs/screens/, ending in /")
+configure_file(${packaging}/${ORBELUNE_APP_ID}.metainfo.xml.in
+               ${staged}/${ORBELUNE_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${staged}/${ORBELUNE_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 foreach(size 16 22 24 32 48 64 128 256 512)
   install(FILES ${packaging}/icons/${size}x${size}/orbelune.png
           DESTINATION share/icons/hicolor/${size}x${size}/apps)

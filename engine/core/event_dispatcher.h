@@ -17,11 +17,14 @@ class Node;
 
 // Equal cells that one listener answers (a board), so that keyboard and gamepad focus can
 // step over them: `rows` x `columns` over `area`, in the owner's coordinates, row 0 at the
-// bottom. `main_row`, `main_column`: where the focus first shows.
+// bottom. `main_row`, `main_column`: where the focus first shows. `takes_touches` tells
+// whether a touch on a cell would do anything now (a board whose level has ended takes none,
+// though input is on); empty: always.
 struct FocusGrid {
     Rect area;
     int rows = 0, columns = 0;
     int main_row = 0, main_column = 0;
+    std::function<bool()> takes_touches;
 };
 
 struct TouchListener {

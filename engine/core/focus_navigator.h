@@ -18,6 +18,7 @@ struct FocusTarget {
     int cell = 0;                 // which cell of a grid; 0 for a button
     Rect area;                    // design space
     bool main = false;            // where the focus first shows on its screen
+    Rect drawn;  // what is drawn of it (a button's pictures, stars on it): the ring goes round
 };
 
 enum class FocusMove { up, down, left, right };

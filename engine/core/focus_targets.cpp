@@ -28,6 +28,23 @@ Rect world_box(const Node& node) {
     return world_box(node, {{0, 0}, node.content_size()});
 }
 
+Rect joined(const Rect& a, const Rect& b) {
+    const Vec2 low{std::min(a.origin.x, b.origin.x), std::min(a.origin.y, b.origin.y)};
+    const Vec2 high{std::max(a.origin.x + a.size.width, b.origin.x + b.size.width),
+                    std::max(a.origin.y + a.size.height, b.origin.y + b.size.height)};
+    return {low, {high.x - low.x, high.y - low.y}};
+}
+
+// The node's box with those of everything drawn on it (a level button's stars).
+Rect drawn_box(const Node& node) {
+    Rect box = world_box(node);
+    for (const auto& child : node.children())
+        if (child->visible() && child->displayed_opacity() > 0 && child->content_size().width > 0 &&
+            child->content_size().height > 0)
+            box = joined(box, drawn_box(*child));
+    return box;
+}
+
 Vec2 centre(const Rect& r) {
     return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
 }
@@ -48,8 +65,9 @@ void add_cells(FoundTargets& out, const Node& owner, const TouchListener& listen
         for (int col = 0; col < g.columns; ++col) {
             const Rect local{
                 g.area.origin + Vec2{cell.width * float(col), cell.height * float(row)}, cell};
-            out.targets.push_back({&listener, row * g.columns + col, world_box(owner, local),
-                                   row == g.main_row && col == g.main_column});
+            const Rect area = world_box(owner, local);
+            out.targets.push_back({&listener, row * g.columns + col, area,
+                                   row == g.main_row && col == g.main_column, area});
             out.scrolls.push_back(nullptr);
         }
     out.grid = true;
@@ -66,7 +84,8 @@ FoundTargets find_focus_targets(Engine& engine) {
     // Asked in the order a touch would ask them: a button drawn above another covers it.
     for (const auto& [owner, listener] : engine.event_dispatcher().touch_listeners(scene)) {
         if (listener->focus_grid) {
-            if (out.targets.empty())
+            const auto& takes = listener->focus_grid->takes_touches;
+            if (out.targets.empty() && (!takes || takes()))
                 add_cells(out, *owner, *listener);
             break;
         }
@@ -89,7 +108,8 @@ FoundTargets find_focus_targets(Engine& engine) {
         if (std::any_of(out.targets.begin(), out.targets.end(),
                         [&](const FocusTarget& t) { return t.area.contains(at); }))
             continue;
-        out.targets.push_back({listener, 0, area, button.focus_role() == FocusRole::main});
+        out.targets.push_back(
+            {listener, 0, area, button.focus_role() == FocusRole::main, drawn_box(button)});
         out.scrolls.push_back(scroll);
     }
     return out;

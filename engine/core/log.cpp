@@ -28,6 +28,8 @@ Log::Log()
       }) {}
 
 void Log::debug(const char* format, ...) {
+    if (!show_debug_)
+        return;
     va_list args;
     va_start(args, format);
     const std::string line = vformat(format, args);

@@ -14,6 +14,8 @@ class Log {
 
     Log();
     void set_sink(Sink sink) { sink_ = std::move(sink); }
+    // Debug lines are for developers: a program for players may leave them out.
+    void show_debug(bool on) { show_debug_ = on; }
 
     // A debug line, formatted like printf.
     void debug(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -25,6 +27,7 @@ class Log {
 
   private:
     Sink sink_;
+    bool show_debug_ = true;
 };
 
 }  // namespace engine

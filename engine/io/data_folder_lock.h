@@ -12,9 +12,16 @@ namespace engine {
 class DataFolderLock {
   public:
     enum class State {
-        held,         // this process holds the folder
-        in_use,       // another process holds it
-        unavailable,  // it cannot be locked (a read-only folder, ...): see error()
+        held,    // this process holds the folder
+        in_use,  // another process holds it
+        // The folder is there but the lock cannot be taken (the lock file is a folder, a link,
+        // unreadable, ...): error() says which file, why, and what to do. Played unlocked, a
+        // second game could overwrite this one's progress, so the game must not start.
+        refused,
+        // Nothing can be written in the folder (read-only, or not the player's), so there is
+        // no lock file and none can be made, and no game can save there either: nothing to
+        // protect. error() has the reason.
+        read_only,
     };
 
     // Creates the folder when missing and tries the lock once, without waiting.
@@ -30,7 +37,7 @@ class DataFolderLock {
 
   private:
     int fd_ = -1;
-    State state_ = State::unavailable;
+    State state_ = State::refused;
     std::string error_;
 };
 

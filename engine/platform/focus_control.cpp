@@ -27,6 +27,15 @@ void FocusControl::refresh() {
     }
     found_ = find_focus_targets(engine_);
     nav_.set_targets(found_.targets, !found_.grid);
+    // Someone playing with keys sees where they are on every screen, without a key to wake it.
+    if (keys_in_use_ && !nav_.shown() && !found_.targets.empty()) {
+        nav_.show();
+        reveal();
+    }
+}
+
+void FocusControl::keys_used() {
+    keys_in_use_ = true;
 }
 
 void FocusControl::reveal() {
@@ -43,7 +52,13 @@ void FocusControl::reveal() {
 }
 
 void FocusControl::move(FocusMove move) {
+    const bool was_shown = nav_.shown();
+    keys_used();
     refresh();
+    if (!was_shown) {
+        reveal();  // the first key shows where the focus is, and moves nothing
+        return;
+    }
     nav_.move(move);
     reveal();
 }
@@ -73,8 +88,10 @@ void FocusControl::tick(double seconds) {
 void FocusControl::press() {
     if (touch_)
         return;
+    const bool was_shown = nav_.shown();
+    keys_used();
     refresh();
-    if (!nav_.current()) {
+    if (!was_shown || !nav_.current()) {
         nav_.show();
         reveal();
         return;
@@ -92,6 +109,7 @@ void FocusControl::release_press() {
 }
 
 void FocusControl::pointer_used() {
+    keys_in_use_ = false;
     nav_.hide();
     let_go();
 }
@@ -104,23 +122,38 @@ void FocusControl::let_go() {
 }
 
 void FocusControl::update() {
-    // Nothing to follow while hidden: the targets are found again on the next key.
-    if (nav_.shown() || engine_.running_scene() != scene_)
+    // Nothing to follow while hidden by the mouse: the targets are found again on the next key.
+    if (nav_.shown() || keys_in_use_ || engine_.running_scene() != scene_)
         refresh();
 }
 
-std::optional<FocusControl::Ring> FocusControl::ring() const {
+std::optional<FocusControl::Ring> FocusControl::ring(float band) const {
     const FocusTarget* at = nav_.current();
-    if (!at)
+    // Between a pop and its landing the game takes no input: a ring would promise a press.
+    if (!at || !engine_.event_dispatcher().enabled())
         return std::nullopt;
-    const Size s = at->area.size;
-    if (found_.grid)  // the cell's own rounded square
-        return Ring{at->area, std::min(s.width, s.height) * 0.25f};
-    // A rounded rectangle a little outside the button's box: it sits well around round,
-    // pill-shaped and square pictures alike without cutting their corners.
-    constexpr float pad = 4;
-    const Rect around{at->area.origin - Vec2{pad, pad}, {s.width + 2 * pad, s.height + 2 * pad}};
-    return Ring{around, std::min(around.size.width, around.size.height) * 0.3f};
+    Rect around = at->area;
+    float radius = std::min(at->area.size.width, at->area.size.height) * 0.25f;
+    if (!found_.grid) {
+        // A rounded rectangle a little outside all that is drawn of the button (a level's
+        // stars too): it sits well around round, pill-shaped and square pictures alike.
+        constexpr float pad = 4;
+        const Rect drawn = at->drawn.size.width > 0 ? at->drawn : at->area;
+        around = {drawn.origin - Vec2{pad, pad},
+                  {drawn.size.width + 2 * pad, drawn.size.height + 2 * pad}};
+        radius = std::min(around.size.width, around.size.height) * 0.3f;
+    }
+    // Inside the screen: a button at its edge gets a ring cut to the screen, not off it.
+    const Size screen = engine_.design_size();
+    const float left = std::max(around.origin.x, band);
+    const float bottom = std::max(around.origin.y, band);
+    const float right = std::min(around.origin.x + around.size.width, screen.width - band);
+    const float top = std::min(around.origin.y + around.size.height, screen.height - band);
+    if (right <= left || top <= bottom)
+        return std::nullopt;
+    around = {{left, bottom}, {right - left, top - bottom}};
+    radius = std::min(radius, std::min(around.size.width, around.size.height) / 2);
+    return Ring{around, radius};
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 // Keyboard and gamepad play for any backend. The backend turns its keys and pad into moves
 // and presses here and draws ring() above the scene; a press becomes a touch queued on the
 // engine at the focused centre, the same input a click gives, so the game never hears of
-// keys. Targets are found afresh from the running scene (focus_targets.h); a new scene starts
-// with the focus hidden, and the first move shows it on the screen's main target.
+// keys. Targets are found afresh from the running scene (focus_targets.h). The focus shows
+// from the first key or pad press until the mouse is used: each new screen then shows it on
+// its main target at once. It is not drawn while the game takes no input.
 #pragma once
 
 #include <optional>
@@ -25,7 +26,7 @@ class FocusControl {
     void release(FocusMove move);
     void tick(double seconds);
     // Enter, Space or the pad's A went down / came up: a touch begins and ends at the focused
-    // centre. While the focus is hidden a press only shows it.
+    // centre. While the focus is hidden (the mouse was used) a press only shows it.
     void press();
     void release_press();
     // The mouse or a finger was used: the focus hides, and a press in progress is cancelled.
@@ -40,7 +41,10 @@ class FocusControl {
         Rect area;  // design space
         float corner_radius;
     };
-    std::optional<Ring> ring() const;
+    // Where to draw the ring: round what the focus is on, inside the screen by `band` (how
+    // far the ring's lines reach outside its area); nothing while hidden or while the game
+    // takes no input.
+    std::optional<Ring> ring(float band = 0) const;
     const FocusNavigator& navigator() const { return nav_; }
 
     static constexpr double repeat_delay = 0.4;
@@ -49,6 +53,7 @@ class FocusControl {
   private:
     void refresh();
     void reveal();
+    void keys_used();
 
     Engine& engine_;
     FocusNavigator nav_;
@@ -59,6 +64,7 @@ class FocusControl {
     int next_touch_id_ = -1;  // below the ids of real touches, which count up from 1
     std::optional<FocusMove> held_;
     double held_for_ = 0, next_repeat_ = 0;
+    bool keys_in_use_ = false;  // a key or the pad since the mouse was last used
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/audio/recording_audio.h"
 #include "engine/audio/sdl_audio.h"
@@ -17,7 +18,8 @@
 #include "engine/platform/host_bridge.h"
 #include "engine/platform/sdl_focus_input.h"
 #include "engine/platform/sdl_input.h"
-#include "engine/platform/sdl_window_place.h"
+#include "engine/platform/sdl_sound_library.h"
+#include "engine/platform/sdl_window.h"
 #include "engine/render/focus_ring.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/sdl_renderer.h"
@@ -32,21 +34,19 @@ using Clock = std::chrono::steady_clock;
 constexpr float software_upright_particles = 24;
 
 // The window and its drawing, opened when the app creates its window view.
-class Display : public FrameControl {
+class Display {
   public:
     Display(Engine& engine, const SdlAppOptions& options) : engine_(engine), options_(options) {}
-    ~Display() override {
+    ~Display() {
         scene_.reset();
         renderer_.reset();
         if (sdl_renderer_)
             SDL_DestroyRenderer(sdl_renderer_);
         if (surface_)
             SDL_FreeSurface(surface_);
-        if (window_)
-            SDL_DestroyWindow(window_);
     }
 
-    bool open(const std::string& title) {
+    bool open(const std::string& view_title) {
         if (sdl_renderer_)
             return true;
         if (options_.offscreen) {
@@ -58,29 +58,14 @@ class Display : public FrameControl {
                 {float(options_.offscreen_width), float(options_.offscreen_height)});
             update_density(options_.offscreen_width, options_.offscreen_height);
         } else {
-            int w = 480, h = 800, x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-            bool fullscreen = options_.fullscreen;
-            if (!options_.window_file.empty()) {
-                place_ = std::make_unique<SdlWindowPlace>(options_.window_file, engine_.log());
-                w = place_->width(), h = place_->height(), x = place_->x(), y = place_->y();
-                fullscreen = fullscreen || place_->fullscreen();
-            } else {
-                fit_to_screen(&w, &h);
-            }
-            Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-            if (fullscreen)
-                flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-            window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
-            if (!window_) {
-                std::fprintf(stderr, "orbelune: cannot open a window: %s\n", SDL_GetError());
+            if (!open_window(view_title))
                 return false;
-            }
-            sdl_renderer_ = SDL_CreateRenderer(window_, -1, 0);
+            sdl_renderer_ = SDL_CreateRenderer(window_.get(), -1, 0);
             if (!sdl_renderer_) {
                 // A video driver with no framebuffer of its own (Wayland) has no software
                 // renderer: take whatever SDL can draw with there.
                 SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "", SDL_HINT_OVERRIDE);
-                sdl_renderer_ = SDL_CreateRenderer(window_, -1, 0);
+                sdl_renderer_ = SDL_CreateRenderer(window_.get(), -1, 0);
             }
             update_frame_size();
         }
@@ -96,41 +81,57 @@ class Display : public FrameControl {
     }
 
     bool is_open() const { return scene_ != nullptr; }
-    SDL_Window* window() const { return window_; }
+
+    // Where the game is drawn, in the drawable's pixels: the whole window when it has the
+    // design's shape, else the largest box of that shape in its middle (full screen on a wide
+    // screen, a window no window manager keeps in shape), black around it.
+    PixelBox game_box_pixels() const {
+        int w = 0, h = 0;
+        if (sdl_renderer_)
+            SDL_GetRendererOutputSize(sdl_renderer_, &w, &h);
+        const Size design = engine_.design_size();
+        return letterbox(w, h, int(design.width), int(design.height));
+    }
+
+    // The same box in the window's own coordinates, which its mouse events use.
+    PixelBox game_box_points() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_.get(), &w, &h);
+        const Size design = engine_.design_size();
+        return letterbox(w, h, int(design.width), int(design.height));
+    }
 
     void update_frame_size() {
-        if (!window_)
+        if (!window_.get())
             return;
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        if (w > 0 && h > 0)
-            engine_.set_frame_size({float(w), float(h)});
-        // What the drawable really has (more than the window's points on a high-density
-        // screen), also when the window went to another screen.
-        int drawable_w = 0, drawable_h = 0;
-        if (sdl_renderer_ &&
-            SDL_GetRendererOutputSize(sdl_renderer_, &drawable_w, &drawable_h) == 0)
-            update_density(drawable_w, drawable_h);
+        const PixelBox pixels = game_box_pixels();
+        const SDL_Rect viewport{pixels.x, pixels.y, pixels.width, pixels.height};
+        if (sdl_renderer_ && pixels.width > 0 && pixels.height > 0)
+            SDL_RenderSetViewport(sdl_renderer_, &viewport);
+        const PixelBox points = game_box_points();
+        if (points.width > 0 && points.height > 0)
+            engine_.set_frame_size({float(points.width), float(points.height)});
+        input_box_ = points;
+        SDL_GetWindowSize(window_.get(), &window_w_, &window_h_);
+        // The pixels the game's box really has (more than the window's points on a
+        // high-density screen), also when the window went to another screen.
+        if (pixels.width > 0 && pixels.height > 0)
+            update_density(pixels.width, pixels.height);
         // A new size is a new framebuffer: nothing of the last frame is left in it.
         if (scene_)
             scene_->invalidate();
     }
 
+    // Mouse events arrive in window coordinates; the game sees them in its box.
+    void give_box(SdlInput& input) const { input.set_box(input_box_, window_w_, window_h_); }
+
     // The window moved or changed its size; kept for the next run when the game ends.
-    void window_changed() {
-        if (place_)
-            place_->window_changed(window_);
-    }
-    void keep_window_place() {
-        if (place_)
-            place_->save(window_);
-    }
+    void window_changed() { window_.changed(); }
+    void settle_window() { window_.settle(); }
+    void keep_window_place() { window_.keep_place(); }
 
     void toggle_fullscreen() {
-        if (!window_)
-            return;
-        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        window_.toggle_fullscreen();
         update_frame_size();
     }
 
@@ -150,9 +151,7 @@ class Display : public FrameControl {
                                      : std::vector<OverlayQuad>{});
     }
 
-    Engine& engine() override { return engine_; }
-
-    bool screenshot(const std::filesystem::path& file, std::string* error) override {
+    bool screenshot(const std::filesystem::path& file, std::string* error) {
         if (!scene_) {
             if (error)
                 *error = "nothing is drawn yet";
@@ -165,34 +164,39 @@ class Display : public FrameControl {
     }
 
   private:
-    // The picture set for the pixels the game's box covers on the drawable (the whole
-    // drawable while the design area is stretched over all of it): the textures follow from
+    bool open_window(const std::string& view_title) {
+        SdlWindowOptions window;
+        // Named after the application, as a phone labels an app, whatever the view is called.
+        window.title = options_.window_title.empty() ? view_title : options_.window_title;
+        window.icon_png = options_.icon_png;
+        const Size design = engine_.design_size();
+        window.width = int(design.width), window.height = int(design.height);
+        window.fullscreen = options_.fullscreen;
+        window.window_file = options_.window_file;
+        std::string error;
+        if (window_.open(window, &error))
+            return true;
+        std::fprintf(stderr, "orbelune: cannot open a window: %s\n", error.c_str());
+        return false;
+    }
+
+    // The picture set for the pixels the game's box covers on the drawable (game_box_pixels):
+    // the textures follow from
     // the next frame on, a few a frame, without a restart.
     void update_density(int box_w, int box_h) {
         engine_.set_content_density(content_density_for(box_w, box_h, engine_.design_size()));
     }
 
-    // The default 480 x 800 shrinks, keeping its shape, on a screen too small for it.
-    static void fit_to_screen(int* w, int* h) {
-        SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
-            return;
-        // Leave room for the window's frame and title bar.
-        const double room_w = usable.w * 0.95, room_h = usable.h * 0.92;
-        const double scale = std::min({1.0, room_w / *w, room_h / *h});
-        *w = int(std::lround(*w * scale));
-        *h = int(std::lround(*h * scale));
-    }
-
     Engine& engine_;
     const SdlAppOptions& options_;
-    SDL_Window* window_ = nullptr;
+    SdlWindow window_{engine_.log()};
+    PixelBox input_box_;
+    int window_w_ = 0, window_h_ = 0;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdl_renderer_ = nullptr;
     SdlImageDecoder decoder_;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SceneRenderer> scene_;
-    std::unique_ptr<SdlWindowPlace> place_;
 };
 
 void request_context(const GLContextAttrs& a) {
@@ -205,7 +209,7 @@ void request_context(const GLContextAttrs& a) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
 }
 
-class Loop {
+class Loop : public FrameControl {
   public:
     Loop(Application& app, Engine& engine, Display& display, SdlAudio* audio,
          const SdlAppOptions& options)
@@ -215,12 +219,14 @@ class Loop {
     }
 
     int run() {
+        display_.give_box(input_);
         const bool scripted = bool(options_.before_frame);
         Clock::time_point last = Clock::now();
         Clock::time_point next = last;
         bool shown = false;
         while (!quit_ && !engine_.has_ended()) {
             poll();
+            display_.settle_window();
             if (quit_ || engine_.has_ended())
                 break;
             if (!engine_.animating()) {
@@ -246,14 +252,14 @@ class Loop {
                 std::chrono::duration<double>(interval));
             if (next < now)
                 next = now;
-            if (scripted && !options_.before_frame(display_))
+            if (scripted && !options_.before_frame(*this))
                 break;
             engine_.step(float(dt));
             if (engine_.has_ended())
                 break;
             focus_.tick(dt);
             focus_.update();
-            display_.show_focus(focus_.ring());
+            display_.show_focus(focus_.ring(focus_ring_reach));
             display_.draw(redraw_ || !shown);
             redraw_ = false;
             if (!shown) {
@@ -264,6 +270,29 @@ class Loop {
             }
         }
         return 0;
+    }
+
+    Engine& engine() override { return engine_; }
+    bool screenshot(const std::filesystem::path& file, std::string* error) override {
+        return display_.screenshot(file, error);
+    }
+    void press(WindowKey key) override {
+        switch (key) {
+            case WindowKey::up:
+                return focus_.move(FocusMove::up);
+            case WindowKey::down:
+                return focus_.move(FocusMove::down);
+            case WindowKey::left:
+                return focus_.move(FocusMove::left);
+            case WindowKey::right:
+                return focus_.move(FocusMove::right);
+            case WindowKey::enter:
+                focus_.press();
+                return focus_.release_press();
+            case WindowKey::fullscreen:
+                display_.toggle_fullscreen();
+                return display_.give_box(input_);
+        }
     }
 
   private:
@@ -315,6 +344,7 @@ class Loop {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         display_.update_frame_size();
+                        display_.give_box(input_);
                         display_.window_changed();
                         redraw_ = true;
                         break;
@@ -354,8 +384,10 @@ class Loop {
                 return;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11) {
-                    if (!e.key.repeat)
+                    if (!e.key.repeat) {
                         display_.toggle_fullscreen();
+                        display_.give_box(input_);
+                    }
                     return;
                 }
                 break;
@@ -393,22 +425,80 @@ bool has_display() {
     return true;
 }
 
+bool set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// Which display there is to open, told from the environment before SDL is asked: SDL trying
+// a display that is not there makes its libraries print their own complaints (libwayland's
+// about XDG_RUNTIME_DIR) before the game could say in one line what is wrong.
+enum class DisplayKind { none, x11, wayland, named };
+
+DisplayKind display_in_environment() {
+    if (set("SDL_VIDEODRIVER"))
+        return DisplayKind::named;
+    bool wayland = set("WAYLAND_DISPLAY");
+    if (!wayland && set("XDG_RUNTIME_DIR")) {
+        std::error_code ec;
+        wayland = std::filesystem::exists(
+            std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / "wayland-0", ec);
+    }
+    if (wayland)
+        return DisplayKind::wayland;
+    return set("DISPLAY") ? DisplayKind::x11 : DisplayKind::none;
+}
+
+// Before SDL starts: the window's class (X11) and application id (Wayland), which a dock
+// matches with the desktop file, are read from the environment when SDL starts its video.
+void name_application(const SdlAppOptions& options) {
+    if (!options.window_title.empty())
+        SDL_SetHint(SDL_HINT_APP_NAME, options.window_title.c_str());
+    if (options.app_id.empty())
+        return;
+    for (const char* variable : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"})
+        if (!set(variable))
+            setenv(variable, options.app_id.c_str(), 0);
+}
+
+// ... and taken out again once SDL has read them, so that a program the game starts (a
+// browser opened by a button) is not given the game's name.
+void forget_application_name(const SdlAppOptions& options) {
+    for (const char* variable : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"})
+        if (const char* value = std::getenv(variable); value && options.app_id == value)
+            unsetenv(variable);
+}
+
 }  // namespace
 
 int run_sdl_app(Application& app, SdlAppOptions options) {
     if (!options.offscreen) {
+        const DisplayKind display = display_in_environment();
+        if (display == DisplayKind::none) {
+            std::fprintf(stderr, "orbelune: no display to open; set DISPLAY or use --offscreen\n");
+            return 1;
+        }
+        // An X display alone: SDL must not try Wayland first and have libwayland complain.
+        if (display == DisplayKind::x11)
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         // Our frames are small: SDL's own software renderer draws them quickly, starts at
         // once and needs no GPU driver in memory. SDL_RENDER_DRIVER still picks another.
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         // Its window surface is then SDL's own shared-memory framebuffer: without this, SDL
         // loads the whole OpenGL stack just to ask which vendor's driver it is.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        SDL_SetHint(SDL_HINT_APP_NAME, "Orbelune");
+        name_application(options);
+        if (!options.verbose)
+            silence_sound_library_errors();
     }
     // Offscreen needs no SDL subsystem at all: surfaces and the software renderer work alone.
-    if (!options.offscreen && SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "orbelune: cannot start SDL: %s\n", SDL_GetError());
-        return 1;
+    if (!options.offscreen) {
+        const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+        forget_application_name(options);
+        if (!started) {
+            std::fprintf(stderr, "orbelune: cannot start SDL: %s\n", SDL_GetError());
+            return 1;
+        }
     }
     if (!options.offscreen && !has_display()) {
         std::fprintf(stderr, "orbelune: no display to open; set DISPLAY or use --offscreen\n");

@@ -8,12 +8,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
 class Application;
 class Engine;
 class HostBridge;
+
+// The keys the window itself answers, rather than the game: the focus's moves and press, and
+// full screen.
+enum class WindowKey { up, down, left, right, enter, fullscreen };
 
 // What a scripted run may do before a frame, besides queueing input on the engine.
 class FrameControl {
@@ -22,6 +27,8 @@ class FrameControl {
     virtual Engine& engine() = 0;
     // Draws the current state of the game and saves it as a PNG file.
     virtual bool screenshot(const std::filesystem::path& file, std::string* error) = 0;
+    // As if the key went down and up.
+    virtual void press(WindowKey key) = 0;
 };
 
 struct SdlAppOptions {
@@ -29,6 +36,15 @@ struct SdlAppOptions {
     std::filesystem::path store_file;
     uint64_t seed = 1;
     std::unique_ptr<HostBridge> host;  // required
+    // The window's title, as the application is called; empty: the window view's.
+    std::string window_title;
+    // The desktop file's name without ".desktop": the window's class, which docks and task
+    // bars match with the desktop file to show its icon and name.
+    std::string app_id;
+    // Lets the libraries' own messages through (the sound library's errors).
+    bool verbose = false;
+    // The window's icon, the bytes of a PNG file; empty: none.
+    std::string_view icon_png;
     bool fullscreen = false;
     // Where the window's size, place and full screen are kept between runs; empty: the
     // default window every time, nothing written.

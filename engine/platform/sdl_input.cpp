@@ -12,13 +12,12 @@ bool is_back_key(SDL_Keycode key) {
     return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
 }
 
-// Finger positions come 0..1 over the window; the engine maps window pixels.
-Vec2 finger_pixel(const SDL_TouchFingerEvent& f, const Engine& engine) {
-    const Size frame = engine.frame_size();
-    return {f.x * frame.width, f.y * frame.height};
-}
-
 }  // namespace
+
+// Finger positions come 0..1 over the window.
+Vec2 SdlInput::finger_point(const SDL_TouchFingerEvent& f) const {
+    return {f.x * float(window_width_), f.y * float(window_height_)};
+}
 
 bool SdlInput::handle(const SDL_Event& e, Engine& engine) {
     switch (e.type) {
@@ -46,19 +45,19 @@ bool SdlInput::handle(const SDL_Event& e, Engine& engine) {
             end(float(e.button.x), float(e.button.y), engine);
             return true;
         case SDL_FINGERDOWN: {
-            const Vec2 p = finger_pixel(e.tfinger, engine);
+            const Vec2 p = finger_point(e.tfinger);
             begin(Source::finger, int64_t(e.tfinger.fingerId), p.x, p.y, engine);
             return true;
         }
         case SDL_FINGERMOTION:
             if (source_ != Source::finger || int64_t(e.tfinger.fingerId) != finger_)
                 return false;
-            move(finger_pixel(e.tfinger, engine).x, finger_pixel(e.tfinger, engine).y, engine);
+            move(finger_point(e.tfinger).x, finger_point(e.tfinger).y, engine);
             return true;
         case SDL_FINGERUP:
             if (source_ != Source::finger || int64_t(e.tfinger.fingerId) != finger_)
                 return false;
-            end(finger_pixel(e.tfinger, engine).x, finger_pixel(e.tfinger, engine).y, engine);
+            end(finger_point(e.tfinger).x, finger_point(e.tfinger).y, engine);
             return true;
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID)
@@ -68,7 +67,8 @@ bool SdlInput::handle(const SDL_Event& e, Engine& engine) {
                 amount = -amount;
             if (amount == 0)
                 return false;
-            const Vec2 at = engine.window_to_design({float(e.wheel.mouseX), float(e.wheel.mouseY)});
+            const Vec2 at = engine.window_to_design(
+                {box_x(float(e.wheel.mouseX)), box_y(float(e.wheel.mouseY))});
             engine.queue_input(ScrollEvent{at, amount});
             return true;
         }
@@ -85,24 +85,28 @@ void SdlInput::begin(Source source, int64_t finger, float x, float y, Engine& en
     finger_ = finger;
     touch_id_ = next_id_++;
     last_x_ = x, last_y_ = y;
-    engine.queue_input(TouchEvent{TouchPhase::began, engine.window_to_design({x, y}), touch_id_});
+    engine.queue_input(
+        TouchEvent{TouchPhase::began, engine.window_to_design({box_x(x), box_y(y)}), touch_id_});
 }
 
 void SdlInput::move(float x, float y, Engine& engine) {
     last_x_ = x, last_y_ = y;
-    engine.queue_input(TouchEvent{TouchPhase::moved, engine.window_to_design({x, y}), touch_id_});
+    engine.queue_input(
+        TouchEvent{TouchPhase::moved, engine.window_to_design({box_x(x), box_y(y)}), touch_id_});
 }
 
 void SdlInput::end(float x, float y, Engine& engine) {
-    engine.queue_input(TouchEvent{TouchPhase::ended, engine.window_to_design({x, y}), touch_id_});
+    engine.queue_input(
+        TouchEvent{TouchPhase::ended, engine.window_to_design({box_x(x), box_y(y)}), touch_id_});
     source_ = Source::none;
 }
 
 void SdlInput::cancel_touch(Engine& engine) {
     if (source_ == Source::none)
         return;
-    engine.queue_input(
-        TouchEvent{TouchPhase::cancelled, engine.window_to_design({last_x_, last_y_}), touch_id_});
+    engine.queue_input(TouchEvent{TouchPhase::cancelled,
+                                  engine.window_to_design({box_x(last_x_), box_y(last_y_)}),
+                                  touch_id_});
     source_ = Source::none;
 }
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
+#include <cmath>
+#include <cstdint>
 #include <set>
 
 #include "engine/core/log.h"
@@ -71,7 +72,8 @@ std::optional<WindowPlace> parse_window_place(std::string_view text, std::string
                 return fail(joined({key, " ", std::to_string(*value), " is no window's"}));
             (key == "width" ? place.width : place.height) = *value;
         } else if (key == "x" || key == "y") {
-            if (std::abs(*value) > window_max_offset)
+            // Both ends compared apart: the negative of the smallest int does not exist.
+            if (*value < -window_max_offset || *value > window_max_offset)
                 return fail(joined({key, " ", std::to_string(*value), " is off every screen"}));
             (key == "x" ? place.x : place.y) = *value;
         } else if (key == "fullscreen") {
@@ -102,27 +104,70 @@ std::string format_window_place(const WindowPlace& place) {
     return out;
 }
 
-WindowPlace fit_to_screens(WindowPlace place, const std::vector<ScreenArea>& screens) {
-    const ScreenArea* on = screens.empty() ? nullptr : &screens.front();
+WindowPlace fit_to_screens(WindowPlace place, const std::vector<ScreenArea>& screens,
+                           FrameBorders frame) {
+    if (screens.empty())
+        return place;
+    // In 64 bits: a kept corner far out plus a large size must not overflow.
+    const int64_t outer_w = int64_t(place.width) + frame.left + frame.right;
+    const int64_t outer_h = int64_t(place.height) + frame.top + frame.bottom;
+    const ScreenArea* on = nullptr;
     if (place.x && place.y) {
-        const int mid_x = *place.x + place.width / 2, mid_y = *place.y + place.height / 2;
-        on = nullptr;
-        for (const ScreenArea& s : screens)
-            if (mid_x >= s.x && mid_x < s.x + s.width && mid_y >= s.y && mid_y < s.y + s.height)
+        const int64_t mid_x = *place.x + outer_w / 2, mid_y = *place.y + outer_h / 2;
+        int64_t most = 0;
+        for (const ScreenArea& s : screens) {
+            if (mid_x >= s.x && mid_x < s.x + int64_t(s.width) && mid_y >= s.y &&
+                mid_y < s.y + int64_t(s.height)) {
                 on = &s;
-        if (!on) {
-            place.x.reset(), place.y.reset();
-            on = screens.empty() ? nullptr : &screens.front();
+                break;
+            }
+            const int64_t w = std::min<int64_t>(*place.x + outer_w, s.x + int64_t(s.width)) -
+                              std::max<int64_t>(*place.x, s.x);
+            const int64_t h = std::min<int64_t>(*place.y + outer_h, s.y + int64_t(s.height)) -
+                              std::max<int64_t>(*place.y, s.y);
+            if (w > 0 && h > 0 && w * h > most)
+                most = w * h, on = &s;
         }
     }
-    if (on && on->width > 0 && on->height > 0) {
-        place.width = std::min(place.width, on->width);
-        place.height = std::min(place.height, on->height);
+    const bool placed = on != nullptr;
+    if (!on)
+        on = &screens.front();
+    // The largest size of the same shape whose frame fits the screen.
+    const double room_w = std::max(on->width - frame.left - frame.right, 1);
+    const double room_h = std::max(on->height - frame.top - frame.bottom, 1);
+    const double scale = std::min({1.0, room_w / place.width, room_h / place.height});
+    if (scale < 1) {
+        place.width = std::max(int(std::floor(place.width * scale)), 1);
+        place.height = std::max(int(std::floor(place.height * scale)), 1);
     }
+    const int frame_w = place.width + frame.left + frame.right;
+    const int frame_h = place.height + frame.top + frame.bottom;
+    if (!placed) {
+        place.x = on->x + (on->width - frame_w) / 2;
+        place.y = on->y + (on->height - frame_h) / 2;
+    }
+    place.x = std::clamp(*place.x, on->x, std::max(on->x, on->x + on->width - frame_w));
+    place.y = std::clamp(*place.y, on->y, std::max(on->y, on->y + on->height - frame_h));
     return place;
 }
 
-WindowPlace load_window_place(const std::filesystem::path& file, Log& log) {
+PixelBox letterbox(int width, int height, int design_width, int design_height) {
+    if (width <= 0 || height <= 0 || design_width <= 0 || design_height <= 0)
+        return {0, 0, std::max(width, 0), std::max(height, 0)};
+    // In 64 bits: a 16384-pixel side times the design's is past 32.
+    const int64_t wide = int64_t(width) * design_height, tall = int64_t(height) * design_width;
+    int w = width, h = height;
+    if (wide > tall)  // wider than the design: bars left and right
+        w = int((2 * int64_t(height) * design_width + design_height) / (2 * design_height));
+    else
+        h = int((2 * int64_t(width) * design_height + design_width) / (2 * design_width));
+    // Within a pixel of the whole window is the whole window: no one-pixel black line.
+    if (width - w <= 1 && height - h <= 1)
+        return {0, 0, width, height};
+    return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
+WindowPlace load_window_place(const std::filesystem::path& file, Log& log, bool* warned) {
     std::string text, error;
     switch (read_regular_file(file, max_file_bytes, &text, &error)) {
         case FileRead::ok:
@@ -132,11 +177,15 @@ WindowPlace load_window_place(const std::filesystem::path& file, Log& log) {
         default:
             log.warning("%s: %s; the window opens at its default size", file.c_str(),
                         error.c_str());
+            if (warned)
+                *warned = true;
             return {};
     }
     std::string problem;
     if (const auto place = parse_window_place(text, &problem))
         return *place;
+    if (warned)
+        *warned = true;
     log.warning("%s: %s; the window opens at its default size", file.c_str(), problem.c_str());
     return {};
 }

@@ -45,8 +45,8 @@ void band(std::vector<OverlayQuad>& out, Rect area, float radius, float inner, f
 
 std::vector<OverlayQuad> focus_ring_quads(Rect area, float radius) {
     std::vector<OverlayQuad> quads;
-    band(quads, area, radius, -4.0f, 5.0f, {30, 16, 60, 200});
-    band(quads, area, radius, -2.5f, 3.5f, {255, 232, 96, 255});
+    band(quads, area, radius, 2.0f, focus_ring_reach, {22, 12, 48, 255});
+    band(quads, area, radius, -1.5f, 2.0f, {255, 255, 255, 255});
     return quads;
 }
 

@@ -172,7 +172,10 @@ void SdlRenderer::target_size(int* width, int* height) const {
         SDL_QueryTexture(t, nullptr, nullptr, width, height);
         return;
     }
-    SDL_GetRendererOutputSize(renderer_, width, height);
+    // The screen is the viewport: the part of the window the game is boxed in, when it is.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    *width = viewport.w, *height = viewport.h;
 }
 
 void SdlRenderer::clear(Rgba c) {

@@ -108,7 +108,7 @@ TEST_F(ScreenFocus, MainMenuShowsPlayFirstAndReadsTopDown) {
     EXPECT_GT(order().size(), 3u) << "the fanned buttons are reachable";
     EXPECT_EQ(focused(), "Button_14") << "the focus stays where it was";
 
-    // Play through the keyboard leads to the level select, where the focus starts hidden.
+    // Play through the keyboard leads to the level select, where the focus shows at once.
     move(FocusMove::up, 4);
     while (focused() != "Button_13" && focus.navigator().current())
         move(FocusMove::right);
@@ -116,7 +116,10 @@ TEST_F(ScreenFocus, MainMenuShowsPlayFirstAndReadsTopDown) {
     press();
     settle_transition();
     ASSERT_NE(level_select(), nullptr) << "play pressed by key opened the level select";
-    EXPECT_FALSE(focus.ring()) << "a new screen starts with the focus hidden";
+    frame(2);
+    ASSERT_TRUE(focus.ring()) << "keys in use: the new screen shows the focus without a key";
+    EXPECT_EQ(focused_level(), HelloWorld::unlock_level + 1)
+        << "on its main target, the highest unlocked level";
 }
 
 TEST_F(ScreenFocus, LevelSelectMovesOverUnlockedLevelsAndScrollsToThem) {
@@ -202,7 +205,9 @@ TEST_F(ScreenFocus, TheWinPanelReadsItsButtonsInOrderAndLeadsOn) {
     move(FocusMove::up);  // started by a tap: the first key shows the centre cell
     press();
     s.wait_for_input();
-    frame(60 * 4 + 40);  // the celebration, then the panel slides in
+    frame(30);
+    EXPECT_FALSE(focus.ring()) << "no ring during the celebration: no key does anything then";
+    frame(60 * 4 + 10);  // the rest of the celebration, then the panel slides in
     ASSERT_NE(scene->win_panel, nullptr) << "the key's pop won the level";
 
     // The panel's buttons as a player reads them: top row first, left to right.

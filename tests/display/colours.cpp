@@ -74,4 +74,15 @@ float brightness_spread(const Picture& p) {
     return float(std::sqrt(std::max(0.0, squares / double(pixels) - mean * mean)));
 }
 
+Picture cropped(const Picture& picture, int x, int y, int width, int height) {
+    x = std::clamp(x, 0, picture.width), y = std::clamp(y, 0, picture.height);
+    width = std::clamp(width, 0, picture.width - x),
+    height = std::clamp(height, 0, picture.height - y);
+    Picture out{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4)};
+    for (int row = 0; row < height; ++row)
+        std::copy_n(&picture.rgba[(size_t(y + row) * size_t(picture.width) + size_t(x)) * 4],
+                    size_t(width) * 4, &out.rgba[size_t(row) * size_t(width) * 4]);
+    return out;
+}
+
 }  // namespace testing_support

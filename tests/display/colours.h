@@ -17,6 +17,8 @@ struct Picture {
 };
 
 std::optional<Picture> read_png(const std::filesystem::path& file);
+// The part of `picture` at (x, y), `width` x `height` pixels (cut to the picture).
+Picture cropped(const Picture& picture, int x, int y, int width, int height);
 
 // Share of the pixels in each colour bin (3 bits a channel); the shares add up to 1.
 using Histogram = std::array<float, 512>;

@@ -37,12 +37,12 @@ bool GameWindow::start(const std::vector<std::string>& args) {
     pid_ = spawn(all,
                  {"ORBELUNE_ASSETS=" ORBELUNE_TEST_ASSETS, "SDL_AUDIODRIVER=dummy",
                   "XDG_CONFIG_HOME=" + config_folder().string()},
-                 {}, &output);
+                 (folder_ / "errors.txt").string(), &output);
     frames_ = std::make_unique<FrameSignal>(output);
     // The first frame announced is on screen, so the window is mapped by then.
     if (pid_ <= 0 || !frames_->wait_for_frame(1, 30))
         return false;
-    const auto found = x_.wait_for_window("My Game", 30);
+    const auto found = x_.wait_for_window("Orbelune", 30);
     if (found)
         window_ = *found;
     return found.has_value();
@@ -63,6 +63,11 @@ int GameWindow::end_with_back_key() {
     if (code != -1)
         pid_ = -1;
     return code;
+}
+
+std::string GameWindow::errors() const {
+    std::ifstream in(folder_ / "errors.txt");
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 int GameWindow::wait_for_exit(double seconds) {

@@ -40,6 +40,8 @@ class GameWindow {
     // Presses the back key until the game has ended (on the main menu it ends the game;
     // before the menu is up it does nothing); the exit code, or -1.
     int end_with_back_key();
+    // What the game of the last start wrote to standard error.
+    std::string errors() const;
     // The game's exit code once it has ended by itself, or -1 while it runs after `seconds`.
     int wait_for_exit(double seconds);
 

@@ -94,6 +94,14 @@ struct Gamepad : ::testing::Test {
         SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, Sint16(value));
         pump();
     }
+    void stick_y(int value) {
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, Sint16(value));
+        pump();
+    }
+    int focused_y() {
+        const auto ring = focus.ring();
+        return ring ? int(ring->area.origin.y + ring->area.size.height / 2) : -1;
+    }
     int focused_x() {
         const auto ring = focus.ring();
         return ring ? int(ring->area.origin.x + ring->area.size.width / 2) : -1;
@@ -122,6 +130,20 @@ TEST_F(Gamepad, ThePadAndTheStickMoveAPressesBGoesBack) {
 
     tap(SDL_CONTROLLER_BUTTON_B);
     EXPECT_EQ(backs, 1) << "B is the back key";
+}
+
+TEST_F(Gamepad, TheStickPushedAwayMovesUpAndPulledBackMovesDown) {
+    auto above = engine::Button::create(*t, "");
+    above->set_content_size({80, 40});
+    above->set_position(240, 600);  // above the middle button: y grows upwards here
+    scene->add(std::move(above));
+    tap(SDL_CONTROLLER_BUTTON_DPAD_LEFT);  // shows the focus on the middle button
+    ASSERT_EQ(focused_y(), 400);
+    stick_y(-30000);  // SDL counts a stick pushed away from the player as negative
+    EXPECT_EQ(focused_y(), 600) << "up is up";
+    stick_y(0);
+    stick_y(30000);
+    EXPECT_EQ(focused_y(), 400) << "and down is down";
 }
 
 TEST_F(Gamepad, AHeldPadDirectionRepeatsUntilItIsLetGo) {

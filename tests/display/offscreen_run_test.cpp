@@ -2,6 +2,7 @@
 // is asked for, and reports bad scripts and options with exit code 2.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -96,8 +97,13 @@ TEST(OffscreenRun, AShotThatCannotBeWrittenFailsTheRun) {
 std::map<std::string, std::string> contents(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string& kept = files[entry.path().filename().string()];
+        if (!entry.is_regular_file() || entry.is_symlink()) {
+            kept = "<not a file>";  // a folder or a link: its name is what counts
+            continue;
+        }
         std::ifstream in(entry.path(), std::ios::binary);
-        files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in), {});
+        kept.assign(std::istreambuf_iterator<char>(in), {});
     }
     return files;
 }
@@ -204,14 +210,100 @@ TEST(OffscreenRun, AStoreThatIsNotAFileOfProgressIsSetAsideAndTheGameRuns) {
 
 TEST(DesktopRun, WithoutADisplayAndWithoutOffscreenItSaysSoInOneLineAndExitsWithOne) {
     const auto dir = make_temp_dir("no-display");
-    // A desktop session without any display: its runtime folder is there, no server in it.
-    const auto result = run_reading_errors(
-        {game, "--data-dir", (dir / "data").string()},
-        {"ORBELUNE_ASSETS=" ORBELUNE_TEST_ASSETS, "XDG_RUNTIME_DIR=" + dir.string(), "DISPLAY",
-         "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
-        30);
-    EXPECT_EQ(result.code, 1) << "-1: it ran on unseen";
-    EXPECT_EQ(result.errors, "orbelune: no display to open; set DISPLAY or use --offscreen\n");
+    // A desktop session without any display: its runtime folder is there, no server in it;
+    // or no runtime folder either, where libwayland would complain if SDL tried it.
+    for (const std::string& runtime :
+         {"XDG_RUNTIME_DIR=" + dir.string(), std::string("XDG_RUNTIME_DIR")}) {
+        const auto result = run_reading_errors({game, "--data-dir", (dir / "data").string()},
+                                               {"ORBELUNE_ASSETS=" ORBELUNE_TEST_ASSETS, runtime,
+                                                "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+                                               30);
+        EXPECT_EQ(result.code, 1) << "-1: it ran on unseen";
+        EXPECT_EQ(result.errors, "orbelune: no display to open; set DISPLAY or use --offscreen\n")
+            << runtime;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The game as a player runs it, whom permissions stop (root is not stopped by them): as
+// "nobody" when the tests run as root.
+std::vector<std::string> as_player(std::vector<std::string> args) {
+    if (::geteuid() == 0)
+        args.insert(args.begin(),
+                    {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
+    return args;
+}
+
+// Opens the level select, whose build saves the stars it merges: a game that may write, does.
+void write_to_level_select(const std::filesystem::path& script) {
+    std::ofstream(script) << "wait 130\nkey Return\nkey Return\nwait 60\nquit\n";
+}
+
+TEST(DesktopRun, ALockThatCannotBeTakenRefusesInOneLineWithExitOneAndLeavesTheStoreAlone) {
+    const struct {
+        const char* what;
+        void (*make)(const std::filesystem::path& lock);
+    } cases[] = {
+        {"a folder", [](const auto& lock) { std::filesystem::create_directory(lock); }},
+        {"a symbolic link",
+         [](const auto& lock) { std::filesystem::create_symlink("progress.txt", lock); }},
+        {"a file the player cannot read",
+         [](const auto& lock) {
+             std::ofstream{lock};
+             std::filesystem::permissions(lock, std::filesystem::perms::none);
+         }},
+    };
+    for (const auto& c : cases) {
+        const auto dir = make_temp_dir("lock-refused");
+        const auto data = dir / "data";
+        std::filesystem::create_directories(data);
+        std::filesystem::permissions(dir, std::filesystem::perms::all);
+        std::filesystem::permissions(data, std::filesystem::perms::all);
+        std::ofstream(data / "progress.txt") << "orbelune-store 1\n100=3\nHighScore=1\n";
+        std::filesystem::permissions(data / "progress.txt", std::filesystem::perms::all);
+        write_to_level_select(dir / "steps.txt");
+        const auto lock = data / "orbelune.lock";
+        c.make(lock);
+        const auto before = contents(data);
+        const auto kind = std::filesystem::symlink_status(lock).type();
+        const auto written = std::filesystem::last_write_time(data / "progress.txt");
+        const auto result = run_reading_errors(
+            as_player({game, "--offscreen", "--script", (dir / "steps.txt").string(), "--data-dir",
+                       data.string()}),
+            env, 60);
+        EXPECT_EQ(result.code, 1) << c.what << ": " << result.errors;
+        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1)
+            << c.what << ": " << result.errors;
+        EXPECT_NE(result.errors.find(lock.string()), std::string::npos) << result.errors;
+        EXPECT_NE(result.errors.find("--data-dir"), std::string::npos) << "what to do";
+        EXPECT_EQ(contents(data), before) << c.what << ": nothing written";
+        EXPECT_EQ(std::filesystem::symlink_status(lock).type(), kind) << c.what;
+        EXPECT_EQ(std::filesystem::last_write_time(data / "progress.txt"), written) << c.what;
+        std::filesystem::remove_all(dir);
+    }
+}
+
+TEST(DesktopRun, AnUnwritableDataFolderGivesOneWarningWithItsReasonAndTheGamePlaysOn) {
+    const auto dir = make_temp_dir("read-only-folder");
+    const auto data = dir / "data";
+    std::filesystem::create_directories(data);
+    std::filesystem::permissions(dir, std::filesystem::perms::all);
+    std::ofstream(data / "progress.txt") << "orbelune-store 1\nHighScore=1\n";
+    using std::filesystem::perms;
+    std::filesystem::permissions(data / "progress.txt", perms::owner_read | perms::others_read);
+    std::filesystem::permissions(
+        data, perms::owner_read | perms::owner_exec | perms::others_read | perms::others_exec);
+    write_to_level_select(dir / "steps.txt");
+    const auto result =
+        run_reading_errors(as_player({game, "--offscreen", "--script", (dir / "steps.txt").string(),
+                                      "--data-dir", data.string()}),
+                           env, 60);
+    EXPECT_EQ(result.code, 0) << result.errors;
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+    EXPECT_NE(result.errors.find("Permission denied"), std::string::npos)
+        << "the real reason: " << result.errors;
+    EXPECT_NE(result.errors.find("in memory"), std::string::npos) << result.errors;
+    std::filesystem::permissions(data, perms::all);
     std::filesystem::remove_all(dir);
 }
 

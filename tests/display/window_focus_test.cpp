@@ -75,8 +75,8 @@ class WindowFocusTest : public ::testing::Test {
                            "SDL_DISKAUDIOFILE=" + sound.string(),
                            "XDG_CONFIG_HOME=" + (dir / "config").string()});
         ASSERT_GT(pid, 0) << "cannot start " << game;
-        const auto found = x.wait_for_window("My Game", 15);
-        ASSERT_TRUE(found) << "no window titled \"My Game\" was mapped";
+        const auto found = x.wait_for_window("Orbelune", 15);
+        ASSERT_TRUE(found) << "no window titled \"Orbelune\" was mapped";
         window = found->id;
     }
 

@@ -17,6 +17,7 @@
 #include "display/x_window.h"
 #include "engine/core/node.h"
 #include "engine/io/layout_loader.h"
+#include "engine/platform/window_place.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -81,24 +82,35 @@ class WindowTest : public ::testing::Test {
         window = game.window();
     }
 
-    // Waits until the window shows a screen whose colour mix is close to `expected`.
+    // Waits until the game's box shows a screen whose colour mix is close to `expected`.
     std::optional<Picture> wait_for_screen(const Histogram& expected, double seconds) {
-        const auto close = [&](const Picture& p) { return overlap(histogram(p), expected) > 0.8f; };
+        const engine::PixelBox box = game_box();
+        const auto close = [&](const Picture& p) {
+            return overlap(histogram(cropped(p, box.x, box.y, box.width, box.height)), expected) >
+                   0.8f;
+        };
         const auto last = game.wait_until_shown(close, seconds);
         if (last && close(*last))
             return last;
         if (last)
             ADD_FAILURE() << "the screen's colours never matched; overlap "
-                          << overlap(histogram(*last), expected);
+                          << overlap(histogram(cropped(*last, box.x, box.y, box.width, box.height)),
+                                     expected);
         return std::nullopt;
     }
 
-    // A left click with real X input at a design point, mapped through the window's size.
-    void click_design_point(engine::Vec2 p) {
+    // Where the game is drawn in the window now: all of it, or a box of the game's shape.
+    engine::PixelBox game_box() {
         const auto g = game.x().geometry(window.id);
-        ASSERT_TRUE(g);
-        const long px = std::lround(p.x * float(g->width) / 480);
-        const long py = std::lround((800 - p.y) * float(g->height) / 800);
+        return g ? engine::letterbox(g->width, g->height, 480, 800) : engine::PixelBox{};
+    }
+
+    // A left click with real X input at a design point, mapped through the game's box.
+    void click_design_point(engine::Vec2 p) {
+        const engine::PixelBox box = game_box();
+        ASSERT_GT(box.width, 0);
+        const long px = box.x + std::lround(p.x * float(box.width) / 480);
+        const long py = box.y + std::lround((800 - p.y) * float(box.height) / 800);
         ASSERT_EQ(run({"xdotool", "mousemove", "--window", std::to_string(window.id),
                        std::to_string(px), std::to_string(py), "click", "1"}),
                   0)
@@ -148,24 +160,31 @@ TEST_F(WindowTest, APlayerClicksPlayAndReachesTheLevelSelectThenBacksOut) {
     EXPECT_EQ(game.wait_for_exit(30), 0) << "the game did not end cleanly on the back key";
 }
 
-TEST_F(WindowTest, AfterAResizeTheClickStillLandsOnTheSameDesignPoint) {
+TEST_F(WindowTest, ResizedToAnotherShapeTheGameIsBoxedAndTheClickStillLandsOnTheSameDesignPoint) {
     ASSERT_TRUE(game.frames().wait_for_frame(130, 30)) << "the game never showed frame 130";
     ASSERT_TRUE(wait_for_screen(references().menu, 20));
-    // Another shape altogether: exact fit stretches each axis on its own.
-    ASSERT_EQ(run({"xdotool", "windowsize", "--sync", std::to_string(window.id), "360", "500"}), 0);
+    // No window manager keeps the shape here: the game keeps it in a box of its own. (Moved
+    // to the corner first, so that all of the wider window is on the screen to be read.)
+    ASSERT_EQ(run({"xdotool", "windowmove", "--sync", std::to_string(window.id), "0", "0"}), 0);
+    ASSERT_EQ(run({"xdotool", "windowsize", "--sync", std::to_string(window.id), "900", "500"}), 0);
     const auto g = game.x().geometry(window.id);
     ASSERT_TRUE(g);
-    ASSERT_EQ(g->width, 360);
+    ASSERT_EQ(g->width, 900);
     ASSERT_EQ(g->height, 500);
-    // The game has the new size once it announces a frame at it; the next one is drawn so.
-    const auto resized = game.frames().wait_for_size(360, 500, 30);
-    ASSERT_TRUE(resized) << "the game never took the window's new size";
+    // The game has the new size once it announces a frame at it: its box, 3 : 5.
+    const auto resized = game.frames().wait_for_size(300, 500, 30);
+    ASSERT_TRUE(resized) << "the game never took its box in the window's new size";
     ASSERT_TRUE(game.frames().wait_for_frame(*resized + 1, 30));
-    ASSERT_TRUE(wait_for_screen(references().menu, 20)) << "the menu fills the resized window";
+    const auto menu = wait_for_screen(references().menu, 20);
+    ASSERT_TRUE(menu) << "the menu fills the box";
+    const auto bars = cropped(*menu, 0, 0, 300, 500);
+    EXPECT_LT(brightness_spread(bars), 1) << "black beside the box";
+    EXPECT_LT(histogram(bars)[0], 1.01f);
+    EXPECT_GT(histogram(bars)[0], 0.99f) << "the left bar is black";
     click_design_point(play_button());
     const auto shot = wait_for_screen(references().level_select, 20);
     ASSERT_TRUE(shot) << "the click on the resized window missed the play button";
-    EXPECT_EQ(shot->width, 360);
+    EXPECT_EQ(shot->width, 900);
     EXPECT_EQ(shot->height, 500);
 }
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace testing_support {
 
@@ -19,7 +20,15 @@ int shift_of(unsigned long mask) {
 
 }  // namespace
 
-XSession::XSession() : display_(XOpenDisplay(nullptr)) {}
+// Windows come and go while a test looks at them (a game ending): a request about one that
+// is gone fails and is answered as nothing, instead of Xlib's default of ending the process.
+int ignore_error(Display*, XErrorEvent*) {
+    return 0;
+}
+
+XSession::XSession() : display_(XOpenDisplay(nullptr)) {
+    XSetErrorHandler(&ignore_error);
+}
 
 XSession::~XSession() {
     if (display_)
@@ -30,7 +39,97 @@ std::optional<XWindowInfo> XSession::geometry(unsigned long id) {
     XWindowAttributes a;
     if (!display_ || !XGetWindowAttributes(display_, id, &a))
         return std::nullopt;
-    return XWindowInfo{id, a.width, a.height, a.x, a.y};
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, id, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return XWindowInfo{id, a.width, a.height, x, y};
+}
+
+namespace {
+
+// The window itself, or the child of a window manager's frame that carries the title.
+std::optional<Window> titled(Display* display, Window w, const std::string& title, int depth) {
+    char* name = nullptr;
+    const bool named = XFetchName(display, w, &name) && name;
+    const bool match = named && title == name;
+    if (name)
+        XFree(name);
+    if (match)
+        return w;
+    if (depth == 0)
+        return std::nullopt;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    std::optional<Window> found;
+    if (XQueryTree(display, w, &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !found; ++i)
+            found = titled(display, children[i], title, depth - 1);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+std::vector<long> cardinals(Display* display, Window w, const char* property, long most) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> out;
+    if (XGetWindowProperty(display, w, XInternAtom(display, property, False), 0, most, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        const long* values = reinterpret_cast<const long*>(data);
+        out.assign(values, values + count);
+    }
+    if (data)
+        XFree(data);
+    return out;
+}
+
+}  // namespace
+
+XWindowNames XSession::names(unsigned long id) {
+    XWindowNames out;
+    if (!display_)
+        return out;
+    char* name = nullptr;
+    if (XFetchName(display_, id, &name) && name) {
+        out.title = name;
+        XFree(name);
+    }
+    XClassHint hint{};
+    if (XGetClassHint(display_, id, &hint)) {
+        out.instance = hint.res_name ? hint.res_name : "";
+        out.klass = hint.res_class ? hint.res_class : "";
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    const auto icon = cardinals(display_, id, "_NET_WM_ICON", 2);
+    if (icon.size() == 2)
+        out.icon_width = int(icon[0]), out.icon_height = int(icon[1]);
+    XSizeHints hints{};
+    long supplied = 0;
+    if (XGetWMNormalHints(display_, id, &hints, &supplied) && (hints.flags & PAspect))
+        out.aspect_x = hints.min_aspect.x, out.aspect_y = hints.min_aspect.y;
+    return out;
+}
+
+std::array<int, 4> XSession::frame(unsigned long id) {
+    const auto extents =
+        display_ ? cardinals(display_, id, "_NET_FRAME_EXTENTS", 4) : std::vector<long>{};
+    if (extents.size() != 4)
+        return {0, 0, 0, 0};
+    return {int(extents[0]), int(extents[1]), int(extents[2]), int(extents[3])};
+}
+
+bool XSession::has_window_manager() {
+    return display_ &&
+           !cardinals(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", 1).empty();
+}
+
+std::optional<Picture> XSession::capture_screen() {
+    return display_ ? capture(DefaultRootWindow(display_)) : std::nullopt;
 }
 
 std::optional<XWindowInfo> XSession::wait_for_window(const std::string& title, double seconds) {
@@ -38,26 +137,10 @@ std::optional<XWindowInfo> XSession::wait_for_window(const std::string& title, d
         return std::nullopt;
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < until) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
-            for (unsigned int i = 0; i < count; ++i) {
-                char* name = nullptr;
-                XWindowAttributes a;
-                const bool named = XFetchName(display_, children[i], &name) && name;
-                const bool match = named && title == name;
-                if (name)
-                    XFree(name);
-                if (match && XGetWindowAttributes(display_, children[i], &a) &&
-                    a.map_state == IsViewable) {
-                    const unsigned long id = children[i];
-                    XFree(children);
-                    return XWindowInfo{id, a.width, a.height, a.x, a.y};
-                }
-            }
-            if (children)
-                XFree(children);
-        }
+        XWindowAttributes a;
+        const auto found = titled(display_, DefaultRootWindow(display_), title, 3);
+        if (found && XGetWindowAttributes(display_, *found, &a) && a.map_state == IsViewable)
+            return geometry(*found);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return std::nullopt;

@@ -18,7 +18,8 @@ struct Screen {
 
     void add(const std::string& name, float cx, float cy, float w, float h, bool main = false) {
         const std::string& key = names.emplace(name, name).first->second;
-        targets.push_back({&key, 0, {{cx - w / 2, cy - h / 2}, {w, h}}, main});
+        const Rect area{{cx - w / 2, cy - h / 2}, {w, h}};
+        targets.push_back({&key, 0, area, main, area});
     }
     std::string name_of(const FocusTarget* t) const {
         return t ? *static_cast<const std::string*>(t->owner) : "-";

@@ -71,7 +71,7 @@ TEST_F(FocusTargetsTest, AGridCountsUnlessAButtonIsDrawnAboveIt) {
     Node* board = scene->add(Node::create(*t));
     TouchListener cells;
     cells.on_began = [](const Touch&) { return true; };
-    cells.focus_grid = FocusGrid{{{100, 100}, {300, 200}}, 2, 3, 1, 2};
+    cells.focus_grid = FocusGrid{{{100, 100}, {300, 200}}, 2, 3, 1, 2, {}};
     t->event_dispatcher().add_touch_listener(board, std::move(cells));
     button(*scene, "below_the_board", {240, 700}, -1);
 

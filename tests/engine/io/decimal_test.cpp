@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -53,12 +54,17 @@ TEST(Decimal, ReadsWhatTheDataFilesWriteAndRefusesTheRest) {
 }
 
 TEST(Decimal, ThePointIsAPointInEveryLocale) {
-    // A locale with a decimal comma must not change how files are read (skipped where the
-    // machine has no such locale).
+    // A locale with a decimal comma must not change how files are read. Skipped where the
+    // machine has no such locale, but not in CI, whose set-up makes one
+    // (scripts/install-packages.sh): there a skip would hide the test for good.
     const char* old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma here";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8")) {
+        if (const char* ci = std::getenv("CI"); ci && *ci)
+            FAIL() << "no locale with a decimal comma in CI: scripts/install-packages.sh makes one";
+        GTEST_SKIP() << "no locale with a decimal comma here (scripts/install-packages.sh "
+                        "makes one)";
+    }
     const auto point = parse_decimal("1.5");
     const auto comma = parse_decimal("1,5");
     std::setlocale(LC_ALL, saved.c_str());

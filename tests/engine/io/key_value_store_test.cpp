@@ -209,6 +209,27 @@ TEST(KeyValueStore, AnUnwritableFolderKeepsValuesInMemoryWithOneWarning) {
     EXPECT_EQ(testing::read_text(dir / "file"), "a plain file where a folder should be");
 }
 
+TEST(KeyValueStore, ASaveWhoseRenameFailsLeavesNoTemporaryBehind) {
+    testing::TempDir dir;
+    const auto file = dir / "progress.txt";
+    CapturedLog log;
+    KeyValueStore store(file, log.log);
+    store.set_sync(false);
+    // Something that no rename can replace takes the file's place after the store was read.
+    std::filesystem::create_directories(file / "inside");
+    store.set_int("HighScore", 3);
+    store.flush();
+    store.set_int("HighScore", 4);
+    store.flush();
+    EXPECT_FALSE(store.persistent());
+    EXPECT_EQ(store.get_int("HighScore"), 4);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"progress.txt"}) << "no progress.txt.tmp.* left";
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
 TEST(KeyValueStore, AnUnreadableFileIsWarnedAboutAndNeverOverwritten) {
     testing::TempDir dir;
     // A link to itself cannot be read, whoever runs the test.

@@ -91,18 +91,86 @@ TEST_F(FocusControlTest, LettingGoEndsAPressWithoutAClickAndTheNextOneWorks) {
     EXPECT_EQ(clicks[2], 1) << "nothing is left stuck down";
 }
 
-TEST_F(FocusControlTest, ANewScreenStartsHidden) {
+TEST_F(FocusControlTest, OnceKeysAreUsedEveryNewScreenShowsTheFocusUntilTheMouseMoves) {
+    auto next_screen = [this] {
+        Scene* next = t.run_scene();
+        auto b = Button::create(*t, "");
+        b->set_content_size({80, 40});
+        b->set_position(240, 100);
+        next->add(std::move(b));
+        focus.update();
+    };
     focus.move(FocusMove::right);
     ASSERT_TRUE(focus.ring());
-    Scene* next = t.run_scene();
-    auto b = Button::create(*t, "");
-    b->set_content_size({80, 40});
-    b->set_position(240, 100);
-    next->add(std::move(b));
+    next_screen();
+    EXPECT_EQ(focused_x(), 240) << "shown on the new screen without a key to wake it";
+    press();
+    EXPECT_TRUE(focus.ring());
+
+    focus.pointer_used();
+    next_screen();
+    EXPECT_FALSE(focus.ring()) << "after the mouse, a new screen starts hidden";
+    focus.move(FocusMove::up);
+    EXPECT_EQ(focused_x(), 240) << "the first key shows it, and moves nothing";
+}
+
+TEST_F(FocusControlTest, TheRingIsHiddenWhileTheGameTakesNoInput) {
+    focus.move(FocusMove::right);
+    ASSERT_TRUE(focus.ring());
+    t->event_dispatcher().set_enabled(false);  // a pop settling
+    EXPECT_FALSE(focus.ring());
+    t->event_dispatcher().set_enabled(true);
+    EXPECT_EQ(focused_x(), 300) << "back where it was";
+}
+
+TEST(FocusControlRing, DrawnInsideTheScreenAndRoundWhatIsDrawnOnAButton) {
+    TestEngine t;
+    Scene* scene = t.run_scene();
+    // A button at the screen's top-right corner, with a star drawn over its top edge.
+    auto corner = Button::create(*t, "");
+    corner->set_content_size({60, 60});
+    corner->set_position(450, 770);
+    corner->set_focus_role(FocusRole::main);
+    auto star = Node::create(*t);
+    star->set_content_size({40, 40});
+    star->set_position(30, 62);  // centred over the top edge, as the level buttons' stars
+    corner->add_child(std::move(star));
+    Button* button = scene->add(std::move(corner));
+    FocusControl focus(*t);
+    focus.move(FocusMove::up);
+    const auto ring = focus.ring(5);
+    ASSERT_TRUE(ring);
+    const Rect r = ring->area;
+    EXPECT_GE(r.origin.x, 5);
+    EXPECT_GE(r.origin.y, 5);
+    EXPECT_LE(r.origin.x + r.size.width, 475) << "the ring's lines end inside the screen";
+    EXPECT_LE(r.origin.y + r.size.height, 795);
+
+    // Away from the edges the ring goes round the star too.
+    button->set_position(240, 400);
+    focus.update();
+    const auto round = focus.ring(5);
+    ASSERT_TRUE(round);
+    const float star_top = 400 - 30 + 62 + 20;
+    EXPECT_GT(round->area.origin.y + round->area.size.height, star_top) << "above the star";
+    EXPECT_LT(round->area.origin.y, 370) << "below the button";
+}
+
+TEST(FocusControlRing, HiddenOverAGridThatTakesNoTouchesNow) {
+    TestEngine t;
+    Scene* scene = t.run_scene();
+    Node* board = scene->add(Node::create(*t));
+    bool in_play = true;
+    TouchListener cells;
+    cells.on_began = [](const Touch&) { return true; };
+    cells.focus_grid = FocusGrid{{{0, 0}, {450, 450}}, 9, 9, 4, 4, [&in_play] { return in_play; }};
+    t->event_dispatcher().add_touch_listener(board, std::move(cells));
+    FocusControl focus(*t);
+    focus.move(FocusMove::up);
+    ASSERT_TRUE(focus.ring());
+    in_play = false;  // the level has ended: its celebration takes no touches
     focus.update();
     EXPECT_FALSE(focus.ring());
-    focus.move(FocusMove::up);
-    EXPECT_EQ(focused_x(), 240);
 }
 
 TEST_F(FocusControlTest, AHeldPadDirectionRepeatsAfterADelay) {

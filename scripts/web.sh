@@ -18,7 +18,7 @@ browser=no
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-wanted=(emscripten nlohmann-json3-dev libstb-dev dpkg-dev cmake ninja-build)
+wanted=(emscripten nlohmann-json3-dev libstb-dev dpkg-dev cmake ninja-build librsvg2-bin)
 [ "$browser" = yes ] && wanted+=(chromium fonts-liberation)
 command -v node >/dev/null && command -v npm >/dev/null || wanted+=(nodejs npm)
 missing=()

@@ -72,7 +72,7 @@ fi
 case "$what" in
   build) ;;
   play) exec node scripts/web_server.mjs --root build/web/page --port "${PORT:-8080}" ;;
-  test) exec node tests/web/e2e.mjs --root build/web/page "${@:2}" ;;
+  test) exec node tests/web/run.mjs --root build/web/page "${@:2}" ;;
   bench) exec node tests/web/bench.mjs --root build/web/page "${@:2}" ;;
   shot) exec node tests/web/screenshot.mjs --root build/web/page "${@:2}" ;;
 esac

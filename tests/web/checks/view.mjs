@@ -1,0 +1,83 @@
+// The canvas on the screen: its box, its pixels, and what is drawn in them.
+import { MAIN_MENU, expect } from '../game.mjs';
+
+// The canvas's box (CSS pixels), its drawing buffer and the page's size and density.
+const view = (page) => page.eval(() => {
+  const c = document.getElementById('screen');
+  const r = c.getBoundingClientRect();
+  return { left: r.left, top: r.top, width: r.width, height: r.height, pw: c.width, ph: c.height,
+    vw: innerWidth, vh: innerHeight, dpr: devicePixelRatio };
+});
+const near = (a, b) => Math.abs(a - b) < 0.5;
+const sharp = (v) => v.pw === Math.round(v.width * v.dpr) && v.ph === Math.round(v.height * v.dpr);
+
+export const checks = [{
+  name: 'the canvas fills a phone upright and is the largest 480 x 800 box on a wide screen',
+  needs: ['resize'],
+  async run(ctx) {
+    const page = await ctx.newPage();
+    await page.goto(ctx.url);
+    await page.waitForGame();
+    let v = await view(page);
+    expect(v.left === 0 && v.top === 0 && v.width === v.vw && v.height === v.vh && sharp(v), `upright: ${JSON.stringify(v)}`);
+    if (ctx.engine.can('phoneViewport'))
+      expect(v.width === 390 && v.height === 844 && v.pw === 1170 && v.ph === 2532, `a phone upright: ${JSON.stringify(v)}`);
+    await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 2, isMobile: false, hasTouch: false });
+    await page.until(() => document.getElementById('screen').getBoundingClientRect().height === innerHeight &&
+      innerWidth === 1280, null, 'the new layout');
+    v = await view(page);
+    expect(v.vh === 720 && near(v.width, 432) && near(v.left, 424) && v.top === 0 && sharp(v),
+      `wide screen: ${JSON.stringify(v)}`);
+  },
+}, {
+  name: 'a new pixel density at the same size (a window moved to another screen) draws the canvas sharp again',
+  needs: ['phoneViewport'],
+  async run(ctx) {
+    const page = await ctx.newPage();
+    await page.goto(ctx.url);
+    await page.waitForGame();
+    await page.setViewport({ deviceScaleFactor: 2 });
+    await page.until(() => document.getElementById('screen').width === 780, null, 'the canvas at the new density');
+    const v = await view(page);
+    expect(v.width === 390 && v.ph === 1688, `at density 2: ${JSON.stringify(v)}`);
+  },
+}, {
+  name: 'the main menu drawn again only where it moved shows what a whole frame shows, also after a resize',
+  needs: ['resize'],
+  async run(ctx) {
+    const page = await ctx.newPage();
+    await page.goto(ctx.url);
+    await page.waitForGame();
+    await page.waitForScreen(MAIN_MENU, 30);
+    // The canvas's pixels as they are, then again once the same frame is drawn whole.
+    const compare = () => page.eval(() => {
+      const c = document.getElementById('screen');
+      const gl = c.getContext('webgl2') || c.getContext('webgl');
+      const read = () => {
+        const px = new Uint8Array(c.width * c.height * 4);
+        gl.readPixels(0, 0, c.width, c.height, gl.RGBA, gl.UNSIGNED_BYTE, px);
+        return px;
+      };
+      const before = read();
+      const { kept } = window.orbelune.redrawWhole();
+      const after = read();
+      let differ = 0;
+      for (let i = 0; i < before.length; i += 4)
+        if (before[i] !== after[i] || before[i + 1] !== after[i + 1] || before[i + 2] !== after[i + 2]) differ++;
+      return { kept, differ, width: c.width };
+    });
+    // Two seconds of clouds and birds drifting over the sky, each frame drawn in part.
+    await page.waitFrames(120);
+    let r = await compare();
+    expect(r.kept, 'the main menu was drawn whole: the screen kept no pixels');
+    expect(r.differ === 0, `${r.differ} pixels differ from the whole frame`);
+    const before = await view(page);
+    await page.setViewport({ width: 460, height: 800 });
+    await page.until((w) => document.getElementById('screen').width !== w, before.pw, 'the canvas at the new size');
+    await page.waitFrames(60);
+    r = await compare();
+    const after = await view(page);
+    expect(r.kept && r.width === after.pw && sharp(after), `after the resize: ${JSON.stringify({ ...r, ...after })}`);
+    expect(r.differ === 0, `after the resize ${r.differ} pixels differ from the whole frame`);
+  },
+}];

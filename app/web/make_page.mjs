@@ -87,18 +87,21 @@ const layoutFiles = (layout) => {
   return found;
 };
 
+// The screens up to the first level's start panel: what a first visit keeps for offline play
+// first, even when the player leaves at the main menu.
+const firstVisitScreens = 5;
 const order = [];
 const placed = new Set();
-const place = (p, boot) => {
+const place = (p, boot, first = boot) => {
   if (!known.has(p) || placed.has(p)) return;
   placed.add(p);
-  order.push({ p, b: boot ? 1 : 0 });
+  order.push({ p, b: boot ? 1 : 0, first });
 };
 // Before the first frame: every small text file (layouts, fonts, particles; scenes are built
 // from them at once) and the loading screen's pictures.
 for (const p of assets) if (kind(p) === 'text') place(p, true);
 for (const [i, [layout, extra]] of screens.entries())
-  for (const p of [...layoutFiles(layout), ...extra]) place(p, i === 0);
+  for (const p of [...layoutFiles(layout), ...extra]) place(p, i === 0, i < firstVisitScreens);
 for (const layout of assets.filter((p) => p.endsWith('.csb')))
   for (const p of layoutFiles(layout)) if (kind(p) === 'picture') place(p, false);
 const rank = (p) => {
@@ -139,6 +142,7 @@ const code = {
 };
 const addresses = new Map(fetched.map((f) => [f.p, url(publish(path.join(args.assets, f.p), 'assets/' + f.p))]));
 const list = fetched.map((f) => ({ p: f.p, u: addresses.get(f.p), b: f.b }));
+const firstVisit = new Set(fetched.filter((f) => f.first).map((f) => addresses.get(f.p)));
 
 // The page's own files under their own names: the manifest and the settings file. The
 // settings file holds no address until the publisher gives it some (README: Publish).
@@ -227,11 +231,11 @@ const html = fs.readFileSync(path.join(args.page, 'index.html'), 'utf8')
   .replace('/*page*/', () => pageScript);
 fs.writeFileSync(path.join(out, 'index.html'), html);
 
-// What a start needs (the page, its code, the loading screen's pictures): the worker keeps
-// it before it takes over. The rest it keeps as the page fetches it, in the page's order,
-// and an update keeps it all before it is used.
-const shell = ['./', url(code.js), url(code.wasm), ...list.filter((f) => f.b).map((f) => f.u)];
-const all = [...shell, ...list.filter((f) => !f.b).map((f) => f.u), ...plain.map(url)];
+// What a start up to the first level needs (the page, its code, those screens' pictures):
+// the worker keeps it on the first visit, in the page's order, also once the page is closed.
+// The rest it keeps as the page fetches it, and an update keeps it all before it is used.
+const shell = ['./', url(code.js), url(code.wasm), ...list.filter((f) => firstVisit.has(f.u)).map((f) => f.u)];
+const all = [...shell, ...list.filter((f) => !firstVisit.has(f.u)).map((f) => f.u), ...plain.map(url)];
 const worker = fs.readFileSync(path.join(args.page, 'sw.js'), 'utf8').replace(
   '/*files*/',
   `const VERSION = ${JSON.stringify(version)};\nconst SHELL = ${JSON.stringify(shell)};\nconst FILES = ${JSON.stringify(all)};`);

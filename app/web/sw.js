@@ -3,10 +3,11 @@
 // their content's hash in their names (make_page.mjs), so a page only ever meets files of its
 // own build, whatever the host's caching does.
 //
-// On the first visit it keeps what a start needs (the page, the code, the loading screen's
-// pictures: all in the browser's cache by then) and takes over at once; the page keeps the
-// files that came before, and this worker every file that passes through it, in the order the
-// game asks for them: a player who has seen the main menu can start again offline. A new
+// On the first visit it keeps what a start up to the first level needs (the page, the code,
+// those screens' pictures, in the order the page asks for them, so mostly from the browser's
+// cache), also after the page is closed, and then takes over; the page keeps what it fetched
+// before that, and this worker every file that passes through it: a player who has seen the
+// main menu can start again offline and play. A new
 // build is installed whole, past the browser's cache, before it is used: at the next start,
 // or when the player taps the main menu's "A new version is ready". Its page must be its own:
 // a host that still serves the old page beside the new worker fails the install, which the

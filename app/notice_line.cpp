@@ -22,6 +22,9 @@ NoticeLine::NoticeLine(engine::Engine& engine) : engine::Node(engine) {
 }
 
 void NoticeLine::refresh() {
+    // A menu fading out must not take a notice that the next screen's menu should show.
+    if (engine().in_transition())
+        return;
     engine::PlayerNotices& notices = engine().notices();
     if (notices.revision() == revision_)
         return;

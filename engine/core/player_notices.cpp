@@ -25,7 +25,10 @@ void PlayerNotices::withdraw(int id) {
 
 const PlayerNotices::Notice* PlayerNotices::next() const {
     for (const Entry& e : entries_)
-        if (e.notice.lasting || !e.shown)
+        if (!e.shown)
+            return &e.notice;
+    for (const Entry& e : entries_)
+        if (e.notice.lasting)
             return &e.notice;
     return nullptr;
 }

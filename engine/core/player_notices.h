@@ -22,7 +22,7 @@ class PlayerNotices {
     // Replaces a notice of the same id.
     void post(int id, std::string_view text, bool lasting);
     void withdraw(int id);
-    // The oldest notice not yet shown (a lasting one counts as never shown), or null.
+    // The oldest notice not yet shown, else the oldest lasting one, or null.
     const Notice* next() const;
     // On screen now: a notice that does not last is not handed out again.
     void shown(int id);

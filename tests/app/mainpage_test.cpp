@@ -345,7 +345,7 @@ TEST_F(Menu, HostPagesAreAskedForAndAMissingMethodChangesNothingElse) {
 }  // namespace
 
 // What the platform has for the player: a lasting notice is offered on every main menu until
-// tapped, one that does not last on one menu only; neither ever shows in a level.
+// tapped, one that does not last on one menu only (and first); neither shows elsewhere.
 TEST_F(Menu, PlatformNoticesShowOnTheMenuOnlyAndATapAnswersThem) {
     engine::PlayerNotices& notices = stage().engine().notices();
     std::vector<int> tapped;
@@ -363,10 +363,15 @@ TEST_F(Menu, PlatformNoticesShowOnTheMenuOnlyAndATapAnswersThem) {
     stage().step();
     EXPECT_EQ(line(), "A new version is ready: tap to restart");
 
-    // The level select and a level show no line; the next menu shows only the lasting one.
+    // The level select and a level show no line; the next menu shows only the lasting one,
+    // and one posted while the menu fades out (the level select's first save failing).
     tap("Button_13");
+    notices.post(4, "Posted while the menu leaves", false);
     settle_transition();
     EXPECT_EQ(stage().find("notice"), nullptr) << "a notice on the level select";
+    stage().engine().replace_scene(mainpage::createScene(stage().engine()));
+    stage().step();
+    EXPECT_EQ(line(), "Posted while the menu leaves");
     stage().engine().replace_scene(mainpage::createScene(stage().engine()));
     stage().step();
     EXPECT_EQ(line(), "A new version is ready: tap to restart");

@@ -19,6 +19,10 @@ TEST(PlayerNotices, OneThatDoesNotLastIsHandedOutUntilShownALastingOneUntilTappe
     n.shown(2);
     ASSERT_NE(n.next(), nullptr) << "a lasting notice went after one showing";
     EXPECT_EQ(n.next()->id, 2);
+    n.post(5, "news", false);
+    ASSERT_NE(n.next(), nullptr);
+    EXPECT_EQ(n.next()->id, 5) << "one not yet shown goes before a lasting one shown already";
+    n.shown(5);
 
     std::vector<int> heard;
     n.on_tapped([&](int id) { heard.push_back(id); });

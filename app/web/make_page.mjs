@@ -27,13 +27,16 @@ for (const need of ['assets', 'page', 'icons', 'code', 'out'])
   if (!args[need]) throw new Error(`make_page.mjs: --${need} DIR is required`);
 
 // The screens in the order a player meets them, each with the pictures its code adds. Level
-// 1's board comes with its game screen: its pieces and the pops' particles.
+// 1's game screen brings what its code draws: background, head-up display, pieces, the pops'
+// particles, the start fill's and the win's pictures.
 const screens = [
   ['loading.csb', []],
   ['Layer11.csb', ['res/ppBtn.png']],
   ['Layer.csb', ['image1/button lock.png', 'image1/level_pill.png', 'image1/star1.png', 'image1/star2.png', 'image1/star3.png']],
-  ['Layer7.csb', ['image/0.png', 'image/1.png', 'image/2.png', 'image/3.png', 'image/4.png', 'image/particle_texture.png',
-    'image/esshu.png', 'image/30.png']],
+  ['Layer7.csb', ['image/bg2.jpg', 'image/progress bar.png', 'image/progress bar fill.png', 'image/progress bar2.png',
+    'image/moves.png', 'image/score.png', 'image/target.png', 'image1/level_pill.png',
+    'image/0.png', 'image/1.png', 'image/2.png', 'image/3.png', 'image/4.png', 'image/m1.png', 'image/m2.png',
+    'image/particle_texture.png', 'image/esshu.png', 'image/30.png', 'image/thunders.png']],
   ['Layer8.csb', []],
   ['Layer3.csb', []],
 ];

@@ -31,17 +31,27 @@
   };
 
   // The three page methods open the addresses of "host.json" beside the page, http(s) ones
-  // only; with no address (or no file) they do nothing.
+  // only; with no address (or no file) they do nothing. Where a service worker can be in
+  // charge, the file is asked for through it once it is: it answers "no settings" for a file
+  // that is not there, so a start never shows a failed request.
+  var workers = 'serviceWorker' in navigator ? navigator.serviceWorker : null;
   var addresses = {};
-  fetch('host.json', { credentials: 'same-origin', cache: 'no-cache' })
-    .then(function (r) { return r.ok ? r.json() : {}; })
-    .then(function (settings) {
-      PAGE_METHODS.forEach(function (m) {
-        var a = settings && settings[m];
-        if (typeof a === 'string' && /^https?:\/\/[^\s"'<>]+$/i.test(a)) addresses[m] = a;
-      });
-    })
-    .catch(function () { /* no settings: the page methods do nothing */ });
+  var readSettings = function () {
+    fetch('host.json', { credentials: 'same-origin', cache: 'no-cache' })
+      .then(function (r) { return r.ok ? r.json() : {}; })
+      .then(function (settings) {
+        PAGE_METHODS.forEach(function (m) {
+          var a = settings && settings[m];
+          if (typeof a === 'string' && /^https?:\/\/[^\s"'<>]+$/i.test(a)) addresses[m] = a;
+        });
+      })
+      .catch(function () { /* no settings: the page methods do nothing */ });
+  };
+  if (workers && !workers.controller && window.isSecureContext) {
+    workers.addEventListener('controllerchange', readSettings, { once: true });
+  } else {
+    readSettings();
+  }
   var host = {};
   PAGE_METHODS.forEach(function (m) {
     host[m] = function () {
@@ -53,7 +63,6 @@
   });
 
   // ------------------------------------------------------------ the service worker
-  var workers = 'serviceWorker' in navigator ? navigator.serviceWorker : null;
   var offlineReadyResolve;
   var offlineReady = new Promise(function (resolve) { offlineReadyResolve = resolve; });
   var controls = null;      // the runtime's, once the game runs

@@ -125,6 +125,11 @@ const warm = (dir) => {
 };
 warm(root);
 
+server.on('error', (e) => {
+  if (e.code === 'EADDRINUSE') console.error(`web_server: port ${port} on 127.0.0.1 is taken; serve on another with PORT=N scripts/web.sh`);
+  else console.error(`web_server: cannot serve on port ${port}: ${e.message}`);
+  process.exit(1);
+});
 server.listen(port, '127.0.0.1', () => {
   console.log(`serving http://127.0.0.1:${server.address().port}/`);
 });

@@ -144,7 +144,8 @@ const code = {
   wasm: publish(path.join(args.code, 'orbelune.wasm'), 'orbelune.wasm'),
 };
 const addresses = new Map(fetched.map((f) => [f.p, url(publish(path.join(args.assets, f.p), 'assets/' + f.p))]));
-const list = fetched.map((f) => ({ p: f.p, u: addresses.get(f.p), b: f.b }));
+// The first visit's pictures after the loading screen's are decoded ahead, in spare frame time.
+const list = fetched.map((f) => ({ p: f.p, u: addresses.get(f.p), b: f.b, ...(f.first && !f.b ? { w: 1 } : {}) }));
 const firstVisit = new Set(fetched.filter((f) => f.first).map((f) => addresses.get(f.p)));
 
 // The page's own files under their own names: the manifest and the settings file. The

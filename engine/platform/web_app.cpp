@@ -31,6 +31,7 @@ void orbelune_web_frame_drawn(double cpu_ms, const char* screen);
 void orbelune_web_waiting(int waiting);
 void orbelune_web_ended();
 void orbelune_web_notice_tapped(int id);
+int orbelune_web_next_warm_picture(char* path, int size);
 }
 
 namespace engine {
@@ -45,6 +46,11 @@ enum AssetState { unknown = 0, on_its_way = 1, arrived = 2 };
 
 // A frame that comes a little early still counts: animation frames jitter around 1/60 s.
 constexpr double early_ms = 3;
+
+// A frame that left this much of its 1/60 s unused decodes one picture the next screens will
+// show (the runtime names them as they arrive): a screen's first frame then finds them ready
+// instead of decoding them all at once, a long stall on a phone.
+constexpr double warm_budget_ms = 8;
 
 class WebApp {
   public:
@@ -287,6 +293,14 @@ class WebApp {
         renderer_->present();
         const std::string screen = web_probe::screen_name(*engine_);
         orbelune_web_frame_drawn(emscripten_get_now() - started_ms, screen.c_str());
+        if (emscripten_get_now() - started_ms < warm_budget_ms)
+            warm_one_picture();
+    }
+
+    void warm_one_picture() {
+        char path[512];
+        if (orbelune_web_next_warm_picture(path, int(sizeof path)) > 0)
+            scene_->textures().get(path);
     }
 
     // The store file was written: its copy in IndexedDB follows at once.

@@ -43,6 +43,12 @@ mergeInto(LibraryManager.library, {
   orbelune_web_host_call: function (classPath, method) {
     OrbeluneRuntime.host.call(UTF8ToString(classPath), UTF8ToString(method));
   },
+  orbelune_web_next_warm_picture: function (buffer, size) {
+    var path = OrbeluneRuntime.files.nextWarm();
+    if (!path) return 0;
+    stringToUTF8(path, buffer, size);
+    return 1;
+  },
   orbelune_web_notice_tapped: function (id) {
     OrbeluneRuntime.noticeTapped(id);
   },

@@ -3,7 +3,7 @@
 // _input). This one holds what the others share: the page's options, the engine's start and
 // end, the frames, what tests read (the probe), the host's methods and the notices for the
 // player. The page passes its options as Module.orbelune: {files: [{p: path, u: address,
-// b: needed before the first frame}], inline: {path: text of a file that came inside the
+// b: needed before the first frame, w: decoded ahead once here}], inline: {path: text of a file that came inside the
 // page}, cache: the name of this build's offline copy, host, onStarted(probe, controls),
 // onFirstFrame(), onAllArrived(), onEnded(), onNoticeTapped(id)}.
 var OrbeluneRuntime = (function () {

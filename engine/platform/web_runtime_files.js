@@ -26,8 +26,12 @@
     if (slash > 0) FS.mkdirTree('/assets/' + path.substring(0, slash));
     FS.writeFile('/assets/' + path, typeof bytes === 'string' ? bytes : new Uint8Array(bytes));
   };
+  // Pictures of the next screens that have arrived, for the engine to decode ahead (w: 1).
+  var warm = [];
+  files.nextWarm = function () { return warm.shift() || ''; };
   var settle = function (f, state) {
     files.states.set(f.p, state);
+    if (f.w && state === ARRIVED) warm.push(f.p);
     files.pending -= 1;
     if (f.b && --bootLeft === 0 && bootBlocked) removeRunDependency('orbelune-boot');
     if (files.pending === 0 && options.onAllArrived) options.onAllArrived();

@@ -196,8 +196,9 @@ const pictureSize = (p) => {
 const attr = (s) => s.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
 const design = { width: 480, height: 800 };
 const pct = (v, of) => `${+(100 * v / of).toFixed(4)}%`;
-const firstPaint = readLayout(screens[0][0]).root.children
-  .filter((n) => n.type === 'Sprite' && typeof n.image === 'string' && addresses.has(n.image))
+const painted = readLayout(screens[0][0]).root.children
+  .filter((n) => n.type === 'Sprite' && typeof n.image === 'string' && addresses.has(n.image));
+const firstPaint = painted
   .map((n, i) => {
     const [w, h] = pictureSize(n.image);
     const [ax, ay] = n.anchor || [0.5, 0.5];
@@ -220,7 +221,10 @@ const cache = `orbelune-${version}`;
 const preloads = [
   `<link rel="preload" href="${attr(url(code.js))}" as="script">`,
   `<link rel="preload" href="${attr(url(code.wasm))}" as="fetch" type="application/wasm" crossorigin>`,
-  ...list.filter((f) => f.b).map((f) => `<link rel="preload" href="${attr(f.u)}" as="fetch" crossorigin>`),
+  // The pictures the HTML shows are already on their way (the runtime then takes them from
+  // the browser's cache); the other first-frame pictures are asked for at once.
+  ...list.filter((f) => f.b && !painted.some((n) => n.image === f.p))
+    .map((f) => `<link rel="preload" href="${attr(f.u)}" as="fetch" crossorigin>`),
 ].join('\n');
 // Inside a script element only "</" could end it early.
 const filesJson = JSON.stringify({ version, cache, code: { js: url(code.js), wasm: url(code.wasm) }, list, inline })

@@ -28,7 +28,7 @@ async function keepOne(cache, address) {
     const earlier = await caches.match(url);
     if (earlier) return cache.put(url, earlier);
   }
-  const response = await fetch(url, { cache: hashed ? 'default' : 'no-cache', credentials: 'same-origin' });
+  const response = await fetch(url, { cache: hashed ? 'force-cache' : 'no-cache', credentials: 'same-origin' });
   if (!response.ok) throw new Error(`${address}: HTTP ${response.status}`);
   if (url === PAGE) {
     const text = await response.clone().text();

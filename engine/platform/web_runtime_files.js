@@ -54,7 +54,9 @@
   };
   var fetchOne = function (f, tries) {
     var url = address(f);
-    return fetch(url, { credentials: 'same-origin' })
+    // A name with its content's hash never changes: whatever the browser's cache has of it
+    // (a picture the page's HTML showed, say) is used without asking the host again.
+    return fetch(url, { credentials: 'same-origin', cache: typeof f.u === 'string' ? 'force-cache' : 'default' })
       .then(function (r) {
         if (!r.ok) throw new Error('HTTP ' + r.status);
         keep(url, r.clone());

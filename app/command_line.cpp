@@ -8,7 +8,8 @@ namespace orbelune {
 namespace {
 
 bool takes_value(std::string_view option) {
-    return option == "--data-dir" || option == "--seed" || option == "--script";
+    return option == "--data-dir" || option == "--seed" || option == "--script" ||
+           option == "--offscreen-size";
 }
 
 }  // namespace
@@ -48,6 +49,19 @@ std::optional<CommandLine> parse_command_line(std::span<const std::string_view> 
             out.fullscreen = true;
         } else if (option == "--offscreen") {
             out.offscreen = true;
+        } else if (option == "--offscreen-size") {
+            const std::string_view v = *value;
+            const size_t x = v.find('x');
+            int w = 0, h = 0;
+            auto whole = [](std::string_view part, int* n) {
+                const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), *n);
+                return ec == std::errc() && end == part.data() + part.size() && *n >= 1 &&
+                       *n <= 8192;
+            };
+            if (x == v.npos || !whole(v.substr(0, x), &w) || !whole(v.substr(x + 1), &h))
+                return fail("--offscreen-size wants WIDTHxHEIGHT in pixels (1 to 8192), not '" +
+                            std::string(v) + "'");
+            out.offscreen_width = w, out.offscreen_height = h;
         } else if (option == "--data-dir") {
             out.data_dir = std::filesystem::path(*value);
         } else if (option == "--script") {
@@ -95,6 +109,8 @@ std::string usage_text() {
            "                     key 6 is the back key); in a window it prints\n"
            "                     \"frame N WxH\" as each frame is shown\n"
            "  --offscreen        with --script: draw without any display, for screenshots\n"
+           "  --offscreen-size WxH  the offscreen picture's size (default 480x800; 960x1600\n"
+           "                     draws the pictures for twice the pixels)\n"
            "\n"
            "Assets come from $ORBELUNE_ASSETS when set, else from beside the program.\n"
            "The window's size and place are kept in $XDG_CONFIG_HOME/orbelune/window.conf.\n"

@@ -15,6 +15,10 @@ struct CommandLine {
     bool version = false;
     bool fullscreen = false;
     bool offscreen = false;
+    // The offscreen surface in pixels (--offscreen-size WxH): twice the design size draws
+    // the high-density pictures, as a window of that size would.
+    int offscreen_width = 480;
+    int offscreen_height = 800;
     std::optional<std::filesystem::path> data_dir;
     std::optional<std::filesystem::path> script;
     std::optional<uint64_t> seed;

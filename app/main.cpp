@@ -138,6 +138,8 @@ int main(int argc, char** argv) {
     if (const auto folder = orbelune::config_folder(); !folder.empty() && !options->offscreen)
         sdl.window_file = folder / "window.conf";
     sdl.offscreen = options->offscreen;
+    sdl.offscreen_width = options->offscreen_width;
+    sdl.offscreen_height = options->offscreen_height;
     sdl.on_engine = [host_ptr](engine::Engine& engine) { host_ptr->set_log(&engine.log()); };
     if (script)
         sdl.before_frame = [&script, in_window = !options->offscreen](engine::FrameControl& frame) {

@@ -1,6 +1,7 @@
 # The desktop game installed as Debian lays out games, and its .deb through CPack:
 #   games/orbelune                   the program
 #   share/games/orbelune/assets      what it loads, found from the program's own place
+#   share/games/orbelune/assets@2x   its pictures for high-density screens (and @3x)
 #   share/applications, share/metainfo, share/icons/hicolor, share/man/man6, share/doc/orbelune
 # scripts/package.sh builds the package from the release build and checks it.
 
@@ -12,6 +13,9 @@ set(staged ${PROJECT_BINARY_DIR}/packaging)
 
 install(TARGETS orbelune RUNTIME DESTINATION games)
 install(DIRECTORY assets/ DESTINATION share/games/orbelune/assets)
+foreach(set assets@2x assets@3x)
+  install(DIRECTORY ${set}/ DESTINATION share/games/orbelune/${set})
+endforeach()
 install(FILES ${packaging}/${ORBELUNE_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${packaging}/${ORBELUNE_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 foreach(size 16 22 24 32 48 64 128 256 512)

@@ -185,7 +185,8 @@ void gameplay7::show_fail_panel() {
         add_level_number(*fail_panel, settings().fail_level_number_at);
     }
     if (bomb_touch == 0) {
-        auto explosion = ParticleSystem::create(engine(), "image/esshu.plist");
+        // Its own definition: the pops' burst stays light, a dozen of them at once.
+        auto explosion = ParticleSystem::create(engine(), "image/explosion.plist");
         explosion->set_position(240, 400);
         explosion->set_duration(2);
         explosion->set_life(1);

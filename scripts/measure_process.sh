@@ -3,7 +3,10 @@
 #   start-up: from the process start to its first window mapped (median of 9 runs)
 #   memory:   resident memory 3 s after the start (on the main menu)
 #   idle CPU: share of one core used on the main menu at 60 frames a second (from 3 s to 13 s)
-# Usage: scripts/measure_process.sh [build dir]   (default build/release, built already)
+#   play CPU: milliseconds of CPU a frame while level 1 is played in a 480 x 800 window (a tap
+#             every 3/4 s on cells across the board, from 8 s to 18 s: 600 frames)
+# Usage: [WINDOW=WxH] scripts/measure_process.sh [build dir]   (default build/release, built
+#        already; the window 480x800 by default, 960x1600 draws the pictures for twice the pixels)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build="${1:-build/release}"
@@ -13,6 +16,12 @@ probe="$build/render_window_probe"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 export ORBELUNE_ASSETS="$PWD/assets" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+window="${WINDOW:-480x800}"
+# The window's size from a settings folder of its own: none of this machine's user's is read.
+export XDG_CONFIG_HOME="$data/config"
+mkdir -p "$XDG_CONFIG_HOME/orbelune"
+printf 'width = %s\nheight = %s\nfullscreen = 0\n' "${window%x*}" "${window#*x}" \
+  > "$XDG_CONFIG_HOME/orbelune/window.conf"
 
 measure() {
   local startups=() line
@@ -28,10 +37,21 @@ measure() {
   rm -rf "$data/store"
   "$probe" --cpu-from 3 --cpu-to 13 -- "$game" --seed 1 --data-dir "$data/store" | grep cpu_percent |
     sed 's/cpu_percent=/idle_menu_cpu_percent_of_one_core=/'
+  # Level 1: the menu's play button, the first level, the start panel's button, then taps.
+  { printf 'wait 190\ntap 240 320\nwait 60\ntap 105 110\nwait 60\ntap 240 165\nwait 100\n'
+    for i in $(seq 0 40); do
+      printf 'tap %d %d\nwait 45\n' $((40 + 50 * (i * 4 % 9))) $((100 + 50 * (i * 7 % 9)))
+    done; } > "$data/level1.txt"
+  rm -rf "$data/store"
+  "$probe" --cpu-from 8 --cpu-to 18 -- "$game" --seed 1 --data-dir "$data/store" \
+    --script "$data/level1.txt" | grep cpu_percent |
+    awk -F= '{printf "level1_play_cpu_ms_per_frame=%.2f\n", $2 / 100 * 1000 / 60}'
 }
 if [ -n "${ORBELUNE_UNDER_XVFB:-}" ]; then
   measure
 else
   # A fresh virtual display of its own, whatever display this shell has.
-  ORBELUNE_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1024x900x24" "$0" "$build"
+  # A screen with room for the window and its frame.
+  ORBELUNE_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 $((${window%x*} + 544))x$((${window#*x} + 100))x24" \
+    "$0" "$build"
 fi

@@ -4,12 +4,15 @@
 # win panel and the fail panel, drawn offscreen (no display needed). A headless tour plans
 # the taps (tests/display/screen_tour.cpp); the game replays them with the software renderer
 # and fixed seeds, so one commit always draws the same pixels.
-# Usage: scripts/screenshots.sh [build dir] [picture dir]
-#        (default build/release, built already, and docs/screens)
+# Usage: scripts/screenshots.sh [build dir] [picture dir] [size]
+#        (default build/release, built already, docs/screens and 480x800; 960x1600 or
+#        1440x2400 draw the same screens from the pictures for twice or three times the pixels,
+#        as in docs/density/)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build="${1:-build/release}"
 shots="${2:-docs/screens}"
+size="${3:-480x800}"
 [ -x "$build/orbelune" ] && [ -x "$build/tests/display/screen_tour" ] ||
   { echo "build $build first (orbelune and screen_tour)" >&2; exit 1; }
 work="$(mktemp -d)"
@@ -21,7 +24,8 @@ rm -f "$shots"/*.png
 
 # One game per mode, as many side by side as there are cores.
 replay() {
-  ORBELUNE_ASSETS="$PWD/assets" "$build/orbelune" --offscreen --seed "$(cat "$work/$1.seed")" \
+  ORBELUNE_ASSETS="$PWD/assets" "$build/orbelune" --offscreen --offscreen-size "$size" \
+    --seed "$(cat "$work/$1.seed")" \
     --data-dir "$work/$1" --script "$work/$1.txt" || { echo "the $1 tour failed" >&2; return 1; }
 }
 pids=()

@@ -43,6 +43,11 @@ void Engine::set_design_resolution(Size size, ResolutionPolicy) {
     design_ = size;
 }
 
+void Engine::set_content_density(int density) {
+    density_ = density < 1 ? 1 : density > 3 ? 3 : density;
+    resources_->set_density(density_);
+}
+
 Vec2 Engine::window_to_design(Vec2 pixel) const {
     const float sx = frame_.width > 0 ? design_.width / frame_.width : 1;
     const float sy = frame_.height > 0 ? design_.height / frame_.height : 1;

@@ -94,6 +94,11 @@ class Engine {
     Size frame_size() const { return frame_; }
     // Window pixel (origin top-left) to design point (origin bottom-left) and back.
     Vec2 window_to_design(Vec2 pixel) const;
+    // How many screen pixels a design pixel covers, as the backend sees its screen (1, 2 or
+    // 3; others are clamped): pictures are then drawn from the set of that density. Sizes,
+    // positions and layouts stay in design units whatever it is.
+    void set_content_density(int density);
+    int content_density() const { return density_; }
 
     // --- the frame ---
     // Queued input is delivered at the start of the next frame.
@@ -164,6 +169,7 @@ class Engine {
     bool display_stats_ = false;
     Size design_{480, 800};
     Size frame_{480, 800};
+    int density_ = 1;
     bool animating_ = true;
     bool ended_ = false;
     double interval_ = 1.0 / 60;

@@ -26,6 +26,7 @@ HeadlessStage::HeadlessStage(HeadlessOptions options) : log_(std::make_shared<Lo
         config.log_sink = [buffer](std::string_view line) { buffer->lines.emplace_back(line); };
     }
     engine_ = std::make_unique<Engine>(std::move(config));
+    engine_->set_content_density(options.density);
 }
 
 HeadlessStage::~HeadlessStage() = default;

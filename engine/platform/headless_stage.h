@@ -30,6 +30,9 @@ struct HeadlessOptions {
     bool capture_log = true;  // keep log lines for reading instead of printing them
     bool record_audio = true;
     bool sync_store = true;  // tests with throw-away data folders turn the disk sync off
+    // Screen pixels a design pixel covers, as a backend would set it: a renderer attached to
+    // the stage draws the pictures of that density's set (Engine::set_content_density).
+    int density = 1;
 };
 
 class HeadlessStage {

@@ -12,6 +12,7 @@
 #include "engine/audio/sdl_audio.h"
 #include "engine/core/engine.h"
 #include "engine/platform/application.h"
+#include "engine/platform/content_density.h"
 #include "engine/platform/focus_control.h"
 #include "engine/platform/host_bridge.h"
 #include "engine/platform/sdl_focus_input.h"
@@ -55,6 +56,7 @@ class Display : public FrameControl {
             sdl_renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
             engine_.set_frame_size(
                 {float(options_.offscreen_width), float(options_.offscreen_height)});
+            update_density(options_.offscreen_width, options_.offscreen_height);
         } else {
             int w = 480, h = 800, x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
             bool fullscreen = options_.fullscreen;
@@ -103,6 +105,12 @@ class Display : public FrameControl {
         SDL_GetWindowSize(window_, &w, &h);
         if (w > 0 && h > 0)
             engine_.set_frame_size({float(w), float(h)});
+        // What the drawable really has (more than the window's points on a high-density
+        // screen), also when the window went to another screen.
+        int drawable_w = 0, drawable_h = 0;
+        if (sdl_renderer_ &&
+            SDL_GetRendererOutputSize(sdl_renderer_, &drawable_w, &drawable_h) == 0)
+            update_density(drawable_w, drawable_h);
         // A new size is a new framebuffer: nothing of the last frame is left in it.
         if (scene_)
             scene_->invalidate();
@@ -157,6 +165,13 @@ class Display : public FrameControl {
     }
 
   private:
+    // The picture set for the pixels the game's box covers on the drawable (the whole
+    // drawable while the design area is stretched over all of it): the textures follow from
+    // the next frame on, a few a frame, without a restart.
+    void update_density(int box_w, int box_h) {
+        engine_.set_content_density(content_density_for(box_w, box_h, engine_.design_size()));
+    }
+
     // The default 480 x 800 shrinks, keeping its shape, on a screen too small for it.
     static void fit_to_screen(int* w, int* h) {
         SDL_Rect usable;
@@ -305,6 +320,10 @@ class Loop {
                         break;
                     case SDL_WINDOWEVENT_MOVED:
                         display_.window_changed();
+                        break;
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        display_.update_frame_size();
+                        redraw_ = true;
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
                         redraw_ = true;

@@ -60,9 +60,11 @@ int clip_polygon(Vertex (&poly)[N], int n, float left, float top, float right, f
     return n;
 }
 
-// One target pixel per picture texel, upright and unflipped (y runs down on the target).
-bool texel_for_pixel(const Affine& full) {
-    return full.a == 1 && full.d == -1 && full.b == 0 && full.c == 0;
+// One target pixel per picture texel, upright and unflipped (y runs down on the target), for
+// a picture of `density` texels a design pixel.
+bool texel_for_pixel(const Affine& full, int density) {
+    const auto d = float(density);
+    return full.a == d && full.d == -d && full.b == 0 && full.c == 0;
 }
 
 float clamp01(float v) {
@@ -106,6 +108,7 @@ void SceneRenderer::begin_target() {
 
 bool SceneRenderer::render() {
     stats_ = {};
+    textures_.begin_frame(engine_.content_density());
     const TransitionState* transition = engine_.transition();
     const Scene* running = engine_.running_scene();
     const Rgba black{0, 0, 0, 255};
@@ -199,6 +202,7 @@ bool SceneRenderer::render() {
 }
 
 bool SceneRenderer::pictures_arrived() {
+    textures_.begin_frame(engine_.content_density());
     textures_.reset_asked_on_the_way();
     dry_ = true;
     items_.clear();
@@ -441,8 +445,10 @@ void SceneRenderer::draw_picture(std::string_view image, const Node& node, const
                      {s.width * (u1 - u0), s.height * (v1 - v0)}};
     const BlendMode blend =
         texture->opaque && opacity == 255 ? BlendMode::opaque : BlendMode::alpha;
-    const bool exact = texel_for_pixel(full) && s.width == float(texture->width) &&
-                       s.height == float(texture->height);
+    const auto density = float(texture->density);
+    const bool exact = texel_for_pixel(full, texture->density) &&
+                       s.width * density == float(texture->width) &&
+                       s.height * density == float(texture->height);
     quad(texture->id, blend, full, local, u0, v0, u1, v1, {c.r, c.g, c.b, uint8_t(opacity)}, exact);
 }
 
@@ -450,7 +456,6 @@ void SceneRenderer::draw_label(const Label& label, const Affine& full, int opaci
     const BitmapFont* font = label.font();
     if (!font || label.string().empty())
         return;
-    const bool exact = texel_for_pixel(full);
     const Color3 c = label.color();
     const Rgba color{c.r, c.g, c.b, uint8_t(opacity)};
     const float box_width = label.content_size().width;
@@ -465,11 +470,15 @@ void SceneRenderer::draw_label(const Label& label, const Affine& full, int opaci
             const TextureInfo* page = textures_.get(font->pages[size_t(g.page)]);
             if (!page)
                 continue;
-            const float pw = float(page->width), ph = float(page->height);
+            // The font's metrics are the 1x page's; a page of another density is that page
+            // with every glyph at the same place times its density.
+            const float pw = float(page->width) / float(page->density),
+                        ph = float(page->height) / float(page->density);
             const Rect glyph_rect{{placed.x + dx, placed.y + dy},
                                   {float(g.width), float(g.height)}};
             quad(page->id, BlendMode::alpha, full, glyph_rect, float(g.x) / pw, float(g.y) / ph,
-                 float(g.x + g.width) / pw, float(g.y + g.height) / ph, color, exact);
+                 float(g.x + g.width) / pw, float(g.y + g.height) / ph, color,
+                 texel_for_pixel(full, page->density));
         }
     };
     if (lines == 1 || label.align() == TextAlign::left) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -49,6 +50,49 @@ SDL_RWops* string_writer(std::string* out) {
     return rw;
 }
 
+// A quad turned away from the axes, of one colour, showing an upright rectangle of its
+// texture: what SDL_RenderCopyEx draws, smoothed, where SDL's software triangles only take
+// the nearest texel. `v` holds its four corners top-left, top-right, bottom-right,
+// bottom-left of the picture.
+struct TurnedQuad {
+    SDL_FRect dst;
+    SDL_Rect src;
+    double angle;
+    SDL_RendererFlip flip;
+    SDL_Color color;
+};
+
+std::optional<TurnedQuad> turned_quad(const Vertex* v, int texture_w, int texture_h) {
+    const float ex = v[1].x - v[0].x, ey = v[1].y - v[0].y;  // along the picture's top
+    const float fx = v[3].x - v[0].x, fy = v[3].y - v[0].y;  // down its left side
+    const float w = std::hypot(ex, ey), h = std::hypot(fx, fy);
+    if (w < 1 || h < 1 || std::fabs(ey) < 0.01f * w)
+        return std::nullopt;  // upright (SDL copies those itself) or too small to tell
+    // A rectangle: square corners, the fourth where the other three put it.
+    const float slack = 0.01f * (w + h);
+    if (std::fabs(ex * fx + ey * fy) > slack * (w + h) ||
+        std::fabs(v[0].x + ex + fx - v[2].x) > slack ||
+        std::fabs(v[0].y + ey + fy - v[2].y) > slack)
+        return std::nullopt;
+    if (!(v[0].color == v[1].color && v[0].color == v[2].color && v[0].color == v[3].color))
+        return std::nullopt;
+    if (v[0].v != v[1].v || v[2].v != v[3].v || v[0].u != v[3].u || v[1].u != v[2].u ||
+        v[1].u <= v[0].u || v[3].v <= v[0].v)
+        return std::nullopt;
+    TurnedQuad q;
+    const int sx = int(std::lround(v[0].u * float(texture_w)));
+    const int sy = int(std::lround(v[0].v * float(texture_h)));
+    q.src = {sx, sy, int(std::lround(v[1].u * float(texture_w))) - sx,
+             int(std::lround(v[3].v * float(texture_h))) - sy};
+    const float cx = (v[0].x + v[2].x) / 2, cy = (v[0].y + v[2].y) / 2;
+    q.dst = {cx - w / 2, cy - h / 2, w, h};
+    q.angle = std::atan2(ey, ex) * 180 / 3.14159265358979323846;
+    // The left side running up from the top edge is a picture seen from behind.
+    q.flip = ex * fy - ey * fx < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    q.color = {v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a};
+    return q;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
@@ -76,6 +120,9 @@ TextureId SdlRenderer::keep(SDL_Texture* t) {
     if (!t)
         return no_texture;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // Scaled and turned pictures are smoothed, as a GPU's bilinear sampling does; one texel
+    // for one pixel is copied as it is either way.
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     for (size_t i = 0; i < textures_.size(); ++i)
         if (!textures_[i]) {
             textures_[i] = t;
@@ -153,11 +200,64 @@ void SdlRenderer::draw_triangles(TextureId id, BlendMode blend, std::span<const 
         SDL_SetTextureBlendMode(t, mode);
     else
         SDL_SetRenderDrawBlendMode(renderer_, mode);
-    const Vertex* v = vertices.data();
-    SDL_RenderGeometryRaw(renderer_, t, &v->x, int(sizeof(Vertex)),
-                          reinterpret_cast<const SDL_Color*>(&v->color), int(sizeof(Vertex)),
-                          t ? &v->u : nullptr, int(sizeof(Vertex)), int(vertices.size()),
-                          indices.data(), int(indices.size()), int(sizeof(int)));
+    auto geometry = [&](std::span<const int> part) {
+        if (part.empty())
+            return;
+        const Vertex* v = vertices.data();
+        SDL_RenderGeometryRaw(renderer_, t, &v->x, int(sizeof(Vertex)),
+                              reinterpret_cast<const SDL_Color*>(&v->color), int(sizeof(Vertex)),
+                              t ? &v->u : nullptr, int(sizeof(Vertex)), int(vertices.size()),
+                              part.data(), int(part.size()), int(sizeof(int)));
+    };
+    // SDL's software renderer copies upright quads with the texture's scale mode and draws
+    // everything else as triangles of nearest texels. So, quad by quad, in drawing order: a
+    // turned picture goes to SDL_RenderCopyEx, smoothed; a scaled one is copied smoothly; one
+    // shrunk below half its texels (a particle's soft glow) takes the nearest texels, as
+    // smoothing without mipmaps would alias it alike at many times the cost.
+    if (!software_ || !t) {
+        geometry(indices);
+        return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    SDL_ScaleMode run_mode = SDL_ScaleModeLinear;
+    size_t run = 0;  // first index not drawn yet
+    auto draw_run = [&](size_t end) {
+        if (end > run) {
+            SDL_SetTextureScaleMode(t, run_mode);
+            geometry(indices.subspan(run, end - run));
+        }
+        run = end;
+    };
+    for (size_t i = 0; i + 6 <= indices.size(); i += 6) {
+        const int b = indices[i];
+        const bool quad = b >= 0 && size_t(b) + 4 <= vertices.size() && indices[i + 1] == b + 1 &&
+                          indices[i + 2] == b + 2 && indices[i + 3] == b &&
+                          indices[i + 4] == b + 2 && indices[i + 5] == b + 3;
+        if (!quad)
+            continue;
+        const Vertex* q = &vertices[size_t(b)];
+        const float texels = std::fabs(q[1].u - q[0].u) * float(tw);
+        const float pixels = std::hypot(q[1].x - q[0].x, q[1].y - q[0].y);
+        const SDL_ScaleMode mode = pixels * 2 < texels ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        if (const auto turned = turned_quad(q, tw, th)) {
+            draw_run(i);
+            run = i + 6;
+            SDL_SetTextureScaleMode(t, mode);
+            SDL_SetTextureColorMod(t, turned->color.r, turned->color.g, turned->color.b);
+            SDL_SetTextureAlphaMod(t, turned->color.a);
+            SDL_RenderCopyExF(renderer_, t, &turned->src, &turned->dst, turned->angle, nullptr,
+                              turned->flip);
+            continue;
+        }
+        if (mode != run_mode) {
+            draw_run(i);
+            run_mode = mode;
+        }
+    }
+    draw_run(indices.size());
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
 }
 
 void SdlRenderer::present() {

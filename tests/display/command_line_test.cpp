@@ -22,8 +22,10 @@ std::optional<CommandLine> parse(std::initializer_list<std::string_view> args,
 
 TEST(CommandLine, GoodOptionsInBothSpellings) {
     const auto all = parse({"--fullscreen", "--seed", "42", "--data-dir=/tmp/x", "--script",
-                            "steps.txt", "--offscreen"});
+                            "steps.txt", "--offscreen", "--offscreen-size=960x1600"});
     ASSERT_TRUE(all);
+    EXPECT_EQ(all->offscreen_width, 960);
+    EXPECT_EQ(all->offscreen_height, 1600);
     EXPECT_TRUE(all->fullscreen);
     EXPECT_TRUE(all->offscreen);
     EXPECT_EQ(all->seed, 42u);
@@ -55,6 +57,9 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
         {{"--script"}, "--script needs a value"},
         {{"--fullscreen=yes"}, "takes no value"},
         {{"--offscreen"}, "--offscreen needs --script"},
+        {{"--offscreen-size", "960"}, "--offscreen-size wants WIDTHxHEIGHT"},
+        {{"--offscreen-size", "0x800"}, "--offscreen-size wants WIDTHxHEIGHT"},
+        {{"--offscreen-size", "960x1600x2"}, "--offscreen-size wants WIDTHxHEIGHT"},
     };
     for (const Case& c : cases) {
         std::string error;

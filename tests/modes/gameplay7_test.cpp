@@ -6,6 +6,7 @@
 
 #include "engine/core/progress_bar.h"
 #include "engine/io/key_value_store.h"
+#include "engine/io/resources.h"
 #include "modes/house_bomb_stage.h"
 #include "progress/progress_record.h"
 
@@ -266,6 +267,9 @@ TEST_F(BombLevel, LastMoveWithBombsMissingExplodesAndTheFailPanelComesASecondLat
         if (p->position() == engine::Vec2{240, 400})
             explosion = p;
     ASSERT_NE(explosion, nullptr) << "the explosion at once";
+    EXPECT_EQ(explosion->definition(), s.engine().resources().particles("image/explosion.plist"))
+        << "its own definition, not the pops' light burst";
+    EXPECT_GT(explosion->layers().size(), 1u) << "smoke, core and sparks";
     EXPECT_FLOAT_EQ(explosion->duration(), 2);
     EXPECT_FLOAT_EQ(explosion->life(), 1);
     EXPECT_FLOAT_EQ(explosion->scale(), 2);

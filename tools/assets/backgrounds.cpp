@@ -128,7 +128,7 @@ void write(Kit& kit, const char* name, const Picture& p) {
 }
 
 void day(Kit& kit) {
-    Picture p(480, 800);
+    Picture p(480, 800, kit.scale);
     cairo_t* cr = p.cr();
     sky(cr, {hex(0x58b9ff), hex(0x9edcff), hex(0xd9f6ff)});
     glow(cr, 90, 90, 220, hex(0xfffbe0), 0.7);
@@ -142,7 +142,7 @@ void day(Kit& kit) {
 }
 
 void sunset(Kit& kit) {
-    Picture p(480, 800);
+    Picture p(480, 800, kit.scale);
     cairo_t* cr = p.cr();
     sky(cr, {hex(0xff8fa3), hex(0xffb99a), hex(0xffe6b8)});
     glow(cr, 380, 200, 260, hex(0xfff0a0), 0.75);
@@ -158,7 +158,7 @@ void sunset(Kit& kit) {
 }
 
 void night(Kit& kit) {
-    Picture p(480, 800);
+    Picture p(480, 800, kit.scale);
     cairo_t* cr = p.cr();
     sky(cr, {hex(0x25266a), hex(0x4a3f9a), hex(0x9a7ad0)});
     sparkles(cr, 7, 90, 520, 0.85);
@@ -170,7 +170,7 @@ void night(Kit& kit) {
 }
 
 void meadow(Kit& kit) {
-    Picture p(480, 800);
+    Picture p(480, 800, kit.scale);
     cairo_t* cr = p.cr();
     sky(cr, {hex(0x5fd6c0), hex(0x9ff0d8), hex(0xe4fff2)});
     glow(cr, 240, 40, 260, hex(0xffffff), 0.5);
@@ -193,7 +193,7 @@ void meadow(Kit& kit) {
 
 void meadow_edge(Kit& kit) {
     // Ground line at design y 540 (cairo y 260): the dog walks on it, the house stands on it.
-    Picture p(480, 800);
+    Picture p(480, 800, kit.scale);
     cairo_t* cr = p.cr();
     sky(cr, {hex(0x6ac4ff), hex(0xaee4ff), hex(0xe6f8ff)});
     glow(cr, 400, 70, 200, hex(0xfffbe0), 0.7);
@@ -236,7 +236,7 @@ void meadow_edge(Kit& kit) {
 }
 
 void menu(Kit& kit) {
-    Picture p(480, 800);
+    Picture p(480, 800, kit.scale);
     cairo_t* cr = p.cr();
     sky(cr, {hex(0x5a5ee0), hex(0xa77ae6), hex(0xffb8d8)});
     sparkles(cr, 3, 70, 420, 0.8);

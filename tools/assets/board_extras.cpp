@@ -34,7 +34,7 @@ void ball(cairo_t* cr, double cx, double cy, double r, Rgb light, Rgb dark, Rgb 
 }
 
 void make_marker(Kit& kit) {
-    Picture p(30, 30);
+    Picture p(30, 30, kit.scale);
     cairo_t* cr = p.cr();
     // A white badge keeps the cherries visible on every piece colour.
     cairo_new_path(cr);
@@ -54,7 +54,7 @@ void make_marker(Kit& kit) {
 
 void make_ingredients(Kit& kit) {
     for (int kind = 6; kind <= 8; ++kind) {
-        Picture p(50, 50);
+        Picture p(50, 50, kit.scale);
         draw_ingredient(p.cr(), kind, 25, 25, 46);
         kit.out.png("image/" + std::to_string(kind) + ".png", p);
     }
@@ -63,7 +63,7 @@ void make_ingredients(Kit& kit) {
 void make_bombs(Kit& kit) {
     const Rgb bands[3] = {hex(0xff5a4e), hex(0x4fb6ff), hex(0x6ee05a)};
     for (int i = 0; i < 3; ++i) {
-        Picture p(50, 50);
+        Picture p(50, 50, kit.scale);
         draw_bomb(p.cr(), 25, 25, 50, bands[i]);
         kit.out.png("image/" + std::to_string(9 + i) + ".png", p);
     }
@@ -80,7 +80,7 @@ void arrow_head(cairo_t* cr, double x, double y, double dir_x, double dir_y, dou
 }
 
 void make_blaster(Kit& kit, const std::string& name, bool horizontal) {
-    Picture p(50, 50);
+    Picture p(50, 50, kit.scale);
     cairo_t* cr = p.cr();
     // Glow halo.
     cairo_pattern_t* halo = cairo_pattern_create_radial(25, 25, 4, 25, 25, 25);
@@ -111,7 +111,7 @@ void make_blaster(Kit& kit, const std::string& name, bool horizontal) {
 }
 
 void make_bolt(Kit& kit) {
-    Picture p(120, 36);
+    Picture p(120, 36, kit.scale);
     cairo_t* cr = p.cr();
     const double xs[] = {2, 22, 34, 52, 64, 84, 96, 118};
     const double ys[] = {18, 9, 24, 8, 27, 10, 25, 18};
@@ -139,7 +139,7 @@ void make_tiles(Kit& kit) {
     const Rgb tones[2] = {hex(0xffffff), hex(0xd9d2ff)};
     const double alpha[2] = {0.62, 0.55};
     for (int i = 0; i < 2; ++i) {
-        Picture p(50, 50);
+        Picture p(50, 50, kit.scale);
         cairo_t* cr = p.cr();
         cairo_new_path(cr);
         rounded_rect(cr, 1, 1, 48, 48, 9);

@@ -22,7 +22,7 @@ void round_pair(Kit& kit, const std::string& stem, double d, Rgb base, Icon icon
                 double icon_size) {
     const int size = static_cast<int>(d) + 8;
     for (int pressed = 0; pressed < 2; ++pressed) {
-        Picture p(size, size);
+        Picture p(size, size, kit.scale);
         const double c = size / 2.0;
         round_button(p.cr(), c, c, d, base, pressed == 1);
         draw_icon(p.cr(), icon, c, c - d * 0.02 + (pressed ? d * 0.03 : 0), icon_size,
@@ -210,7 +210,7 @@ void make_buttons(Kit& kit) {
     round_pair(kit, "image1/btn_music", 52, ui::list, Icon::note, 28);
     round_pair(kit, "image1/btn_sound", 52, hex(0x2fc4b2), Icon::speaker, 28);
     {
-        Picture p(52, 52);
+        Picture p(52, 52, kit.scale);
         round_button(p.cr(), 26, 26, 46, hex(0x2fc4b2), false);
         draw_icon(p.cr(), Icon::shield, 26, 25, 26, darker(hex(0x2fc4b2), 0.6));
         kit.out.png("res/ppBtn.png", p);
@@ -219,7 +219,7 @@ void make_buttons(Kit& kit) {
     round_pair(kit, "image1/btn_replay", 84, ui::replay, Icon::replay, 44);
     round_pair(kit, "image1/btn_list", 84, ui::list, Icon::list, 44);
     for (int pressed = 0; pressed < 2; ++pressed) {
-        Picture p(190, 74);
+        Picture p(190, 74, kit.scale);
         cairo_t* cr = p.cr();
         pill_button(cr, 0, 0, 190, 74, ui::play, pressed == 1);
         const double dy = pressed ? 4 : 0;
@@ -240,7 +240,7 @@ void make_buttons(Kit& kit) {
         const bool pressed = look == 1;
         const bool locked = look == 2;
         const Rgb base = locked ? grey : level;
-        Picture p(92, 92);
+        Picture p(92, 92, kit.scale);
         cairo_t* cr = p.cr();
         const double sink = pressed ? 3 : 0;
         if (!pressed) {

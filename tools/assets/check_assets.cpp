@@ -1,7 +1,9 @@
 // Checks a generated assets tree: every manifest name exists; pictures have the sizes
 // the game relies on; layouts parse and every picture and font they name exists; fonts
 // name an existing page and carry digits and minus; sounds decode, stay below -1 dBFS,
-// and the music loop is long enough and joins without a jump.
+// and the music loop is long enough and joins without a jump; the density sets beside the
+// tree (ASSETS_DIR@2x, @3x) hold every picture of it at twice and three times its size, and
+// nothing else.
 // Usage: orbelune-assets-check ASSETS_DIR MANIFEST
 #include <vorbis/vorbisfile.h>
 
@@ -172,7 +174,8 @@ void check_fonts(const fs::path& root, Report& r) {
 
 // Each particle definition, and each of its layers, names a texture that exists.
 void check_particles(const fs::path& root, Report& r) {
-    for (const char* name : {"image/esshu.plist", "image/particle_texture.plist"}) {
+    for (const char* name :
+         {"image/esshu.plist", "image/explosion.plist", "image/particle_texture.plist"}) {
         const std::string text = read(root / name);
         const std::string key = "<key>texture</key>";
         int textures = 0;
@@ -275,6 +278,40 @@ void check_sounds(const fs::path& root, Report& r) {
 
 }  // namespace
 
+// Each picture of the 1x tree at `scale` times its size in the set, and nothing more there.
+void check_density_set(const fs::path& root, int scale, Report& r) {
+    fs::path set = root;
+    if (set.filename().empty())
+        set = set.parent_path();
+    set += "@" + std::to_string(scale) + "x";
+    if (!fs::is_directory(set)) {
+        r.fail("no density set " + set.string());
+        return;
+    }
+    auto size_of = [](const fs::path& p) {
+        return p.extension() == ".jpg" ? jpeg_size(p) : png_size(p);
+    };
+    int pictures = 0;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        const fs::path ext = e.path().extension();
+        if (!e.is_regular_file() || (ext != ".png" && ext != ".jpg"))
+            continue;
+        ++pictures;
+        const fs::path name = fs::relative(e.path(), root);
+        const auto [w, h] = size_of(e.path());
+        const auto [sw, sh] = size_of(set / name);
+        if (sw != w * scale || sh != h * scale)
+            r.fail(set.filename().string() + "/" + name.string() + " is " + std::to_string(sw) +
+                   "x" + std::to_string(sh) + ", not " + std::to_string(scale) + " times " +
+                   std::to_string(w) + "x" + std::to_string(h));
+    }
+    for (const auto& e : fs::recursive_directory_iterator(set))
+        if (e.is_regular_file() && !fs::is_regular_file(root / fs::relative(e.path(), set)))
+            r.fail(e.path().string() + " is no picture of the 1x tree");
+    if (pictures < 50)
+        r.fail("only " + std::to_string(pictures) + " pictures to compare with " + set.string());
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: orbelune-assets-check ASSETS_DIR MANIFEST\n");
@@ -311,6 +348,8 @@ int main(int argc, char** argv) {
     check_fonts(root, r);
     check_particles(root, r);
     check_sounds(root, r);
+    check_density_set(root, 2, r);
+    check_density_set(root, 3, r);
     if (r.failures() == 0) {
         std::printf("assets check: %d manifest names, %ju bytes, all good\n", names, total);
     }

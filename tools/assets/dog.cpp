@@ -30,7 +30,7 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
 }
 
 void body(Kit& kit) {
-    Picture p(170, 90);
+    Picture p(170, 90, kit.scale);
     cairo_t* cr = p.cr();
     glossy(
         cr, [&] { rounded_rect(cr, 4, 6, 162, 80, 40); }, 6, 86, fur_gloss(fur));
@@ -47,7 +47,7 @@ void body(Kit& kit) {
 }
 
 void head(Kit& kit) {
-    Picture p(110, 100);
+    Picture p(110, 100, kit.scale);
     cairo_t* cr = p.cr();
     glossy(
         cr, [&] { cairo_arc(cr, 50, 48, 40, 0, 2 * pi); }, 8, 88, fur_gloss(fur));
@@ -102,7 +102,7 @@ void head(Kit& kit) {
 }
 
 void ear(Kit& kit, const char* name, Rgb tone) {
-    Picture p(40, 64);
+    Picture p(40, 64, kit.scale);
     cairo_t* cr = p.cr();
     glossy(
         cr,
@@ -118,7 +118,7 @@ void ear(Kit& kit, const char* name, Rgb tone) {
 }
 
 void tail(Kit& kit) {
-    Picture p(64, 30);
+    Picture p(64, 30, kit.scale);
     cairo_t* cr = p.cr();
     glossy(
         cr,
@@ -138,7 +138,7 @@ void tail(Kit& kit) {
 }
 
 void leg(Kit& kit, const char* name, Rgb tone) {
-    Picture p(32, 74);
+    Picture p(32, 74, kit.scale);
     cairo_t* cr = p.cr();
     glossy(
         cr, [&] { rounded_rect(cr, 6, 3, 20, 62, 10); }, 3, 65, fur_gloss(tone));
@@ -149,7 +149,7 @@ void leg(Kit& kit, const char* name, Rgb tone) {
 }
 
 void shadow(Kit& kit) {
-    Picture p(260, 24);
+    Picture p(260, 24, kit.scale);
     soft_shadow(p.cr(), 130, 12, 124, 10, 0.35);
     kit.out.png("dog/shadow.png", p);
 }

@@ -28,22 +28,27 @@ Rgb darker(Rgb c, double t);   // towards black
 void set_rgb(cairo_t* cr, Rgb c, double alpha = 1.0);
 void add_stop(cairo_pattern_t* p, double offset, Rgb c, double alpha = 1.0);
 
-// An RGBA picture with its own cairo context. Coordinates are cairo's (y down).
+// An RGBA picture with its own cairo context. Coordinates are cairo's (y down), in design
+// pixels: at `scale` 2 the surface has twice the pixels across and down, and the same drawing
+// code fills them (cairo's device scale), so every density is drawn from one description.
 class Picture {
   public:
-    Picture(int width, int height);
+    Picture(int width, int height, int scale = 1);
     ~Picture();
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
     cairo_t* cr() const { return cr_; }
     cairo_surface_t* surface() const { return surface_; }
+    // The design size; the surface is scale() times as many pixels each way.
     int width() const { return width_; }
     int height() const { return height_; }
+    int scale() const { return scale_; }
 
   private:
     int width_;
     int height_;
+    int scale_;
     cairo_surface_t* surface_;
     cairo_t* cr_;
 };

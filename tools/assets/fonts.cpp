@@ -70,7 +70,7 @@ void make_font(Kit& kit, const FontStyle& style) {
     }
     const int page_h = ((cy + row_h + spacing + 31) / 32) * 32;
 
-    Picture page(page_w, page_h);
+    Picture page(page_w, page_h, kit.scale);
     cairo_t* cr = page.cr();
     kit.face.use(cr, style.size);
     for (const Glyph& g : glyphs) {

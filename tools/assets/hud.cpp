@@ -33,7 +33,7 @@ void make_progress_bar(Kit& kit) {
     const int h = 34;
     const double ix = 6, iy = 7, iw = w - 12, ih = h - 14;
     {
-        Picture p(w, h);
+        Picture p(w, h, kit.scale);
         cairo_t* cr = p.cr();
         glossy(
             cr, [&] { rounded_rect(cr, 2, 2, w - 4, h - 4, (h - 4) / 2.0); }, 2, h - 2,
@@ -49,7 +49,7 @@ void make_progress_bar(Kit& kit) {
         kit.out.png("image/progress bar2.png", p);
     }
     {
-        Picture p(w, h);
+        Picture p(w, h, kit.scale);
         cairo_t* cr = p.cr();
         cairo_new_path(cr);
         rounded_rect(cr, ix, iy, iw, ih, ih / 2);
@@ -72,7 +72,7 @@ void make_progress_bar(Kit& kit) {
     }
     {
         // Overlay: glass shine and quarter ticks over the fill.
-        Picture p(w, h);
+        Picture p(w, h, kit.scale);
         cairo_t* cr = p.cr();
         cairo_new_path(cr);
         rounded_rect(cr, ix + 4, iy + 2, iw - 8, ih * 0.36, ih * 0.18);
@@ -92,7 +92,7 @@ void make_progress_bar(Kit& kit) {
 
 void make_moves_and_score(Kit& kit) {
     {
-        Picture p(72, 62);
+        Picture p(72, 62, kit.scale);
         cairo_t* cr = p.cr();
         badge(cr, 2, 3, 68, 57, hex(0x5a8cff));
         // Number window: the label is centred 30 above the bottom edge.
@@ -104,7 +104,7 @@ void make_moves_and_score(Kit& kit) {
         kit.out.png("image/moves.png", p);
     }
     {
-        Picture p(84, 62);
+        Picture p(84, 62, kit.scale);
         cairo_t* cr = p.cr();
         badge(cr, 2, 3, 80, 57, hex(0xff6f91));
         cairo_new_path(cr);
@@ -131,7 +131,7 @@ void bullseye(cairo_t* cr, double cx, double cy, double r) {
 }
 
 void make_target(Kit& kit) {
-    Picture p(120, 40);
+    Picture p(120, 40, kit.scale);
     cairo_t* cr = p.cr();
     // A ribbon: folded tails at both ends behind a rounded band.
     for (int side = 0; side < 2; ++side) {
@@ -166,7 +166,7 @@ void make_clock(Kit& kit) {
     {
         // The fill grows as the time runs out, so its far end is the warning: from green
         // through yellow to red, striped over the last fifth.
-        Picture p(w, h);
+        Picture p(w, h, kit.scale);
         cairo_t* cr = p.cr();
         cairo_new_path(cr);
         rounded_rect(cr, 3, 3, w - 6, h - 6, (h - 6) / 2.0);
@@ -207,7 +207,7 @@ void make_clock(Kit& kit) {
         kit.out.png("image/timer2.png", p);
     }
     {
-        Picture p(w, h);
+        Picture p(w, h, kit.scale);
         cairo_t* cr = p.cr();
         // A light edge keeps the rim apart from dark backgrounds (the night sky).
         cairo_new_path(cr);
@@ -234,7 +234,7 @@ void make_clock(Kit& kit) {
         kit.out.png("image/timer1.png", p);
     }
     {
-        Picture p(64, 64);
+        Picture p(64, 64, kit.scale);
         cairo_t* cr = p.cr();
         // Crown and side button of a stopwatch.
         cairo_new_path(cr);
@@ -276,7 +276,7 @@ void make_clock(Kit& kit) {
 }
 
 void make_tick(Kit& kit) {
-    Picture p(100, 100);
+    Picture p(100, 100, kit.scale);
     cairo_t* cr = p.cr();
     glossy(
         cr, [&] { cairo_arc(cr, 50, 50, 44, 0, 2 * pi); }, 6, 94,
@@ -301,7 +301,7 @@ void make_balloon(Kit& kit) {
     const double h = 200;
     const double body_cy = 60;
     const double count_y = h / 4;  // from the top
-    Picture p(110, static_cast<int>(h));
+    Picture p(110, static_cast<int>(h), kit.scale);
     cairo_t* cr = p.cr();
     cairo_new_path(cr);
     cairo_move_to(cr, 55, body_cy + 52);
@@ -337,7 +337,7 @@ void make_balloon(Kit& kit) {
 
 void make_house(Kit& kit) {
     // 120 wide so that at its full scale (0.65, standing at x 400) it stays on screen.
-    Picture p(120, 120);
+    Picture p(120, 120, kit.scale);
     draw_house(p.cr(), 0, 0, 120, 120);
     kit.out.png("image/ghar.png", p);
 }

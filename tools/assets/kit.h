@@ -14,6 +14,7 @@ inline constexpr const char* face_path = "/usr/share/fonts/truetype/comfortaa/Co
 struct Kit {
     Output& out;
     const Face& face;
+    int scale = 1;  // pixels per design pixel of the set being drawn
 };
 
 // Piece colours by colour number: 0 yellow, 1 blue, 2 purple, 3 green, 4 red.
@@ -52,6 +53,8 @@ void draw_house(cairo_t* cr, double x, double y, double w, double h);  // box, c
 enum class Icon { play, replay, list, gear, note, speaker, grid, star, shield, lock };
 void draw_icon(cairo_t* cr, Icon icon, double cx, double cy, double s, Rgb outline);
 
+// Every picture, font page and particle texture: what each density set holds.
+void make_pictures(Kit& kit);
 void make_pieces(Kit& kit);
 void make_board_extras(Kit& kit);  // bombs, ingredients, blasters, marker, bolt, tiles
 void make_hud(Kit& kit);

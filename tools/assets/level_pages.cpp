@@ -17,7 +17,7 @@ void make_level_pages(Kit& kit) {
     const auto& pages = level_pages();
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const LevelPage& page = pages[i];
-        Picture p(480, 800);
+        Picture p(480, 800, kit.scale);
         cairo_t* cr = p.cr();
         cairo_new_path(cr);
         rounded_rect(cr, 18, 16, 444, 768, 40);
@@ -74,7 +74,7 @@ void make_level_pages(Kit& kit) {
     // so it is drawn unstretched; a dark pill with a light rim reads on every page tint.
     const double track = 800 - 2 * 4;
     const int length = static_cast<int>(std::lround(track / static_cast<double>(pages.size())));
-    Picture bar(8, length);
+    Picture bar(8, length, kit.scale);
     cairo_t* cr = bar.cr();
     rounded_rect(cr, 1, 1, 6, length - 2, 3);
     cairo_set_source_rgba(cr, 0.23, 0.15, 0.35, 0.55);

@@ -21,14 +21,14 @@ TextStyle title_style(double size, Rgb top, Rgb bottom) {
 
 void make_titles(Kit& kit) {
     {
-        Picture p(320, 130);
+        Picture p(320, 130, kit.scale);
         draw_text(p.cr(), kit.face, "Orbe", 160, 62,
                   title_style(104, hex(0xfff27a), hex(0xff8a3c)));
         kit.out.png("image1/title_orbe.png", p);
     }
     {
         // A splash of the five pieces: the game in one glance.
-        Picture p(340, 100);
+        Picture p(340, 100, kit.scale);
         cairo_t* cr = p.cr();
         const double xs[5] = {50, 112, 172, 232, 292};
         const double ys[5] = {62, 42, 56, 38, 60};
@@ -52,7 +52,7 @@ void make_titles(Kit& kit) {
         kit.out.png("image1/title_splash.png", p);
     }
     {
-        Picture p(300, 120);
+        Picture p(300, 120, kit.scale);
         cairo_t* cr = p.cr();
         // Little sparkles around the word (the menu sky has the moon itself).
         const double sparks[3][3] = {{22, 30, 9}, {282, 22, 7}, {270, 100, 5}};
@@ -70,7 +70,7 @@ void make_titles(Kit& kit) {
 void cloud_picture(Kit& kit, const char* name, double scale) {
     const int w = static_cast<int>(170 * scale);
     const int h = static_cast<int>(90 * scale);
-    Picture p(w, h);
+    Picture p(w, h, kit.scale);
     cairo_t* cr = p.cr();
     cairo_scale(cr, scale, scale);
     const double puffs[6][3] = {{40, 58, 28},  {72, 40, 34}, {108, 36, 30},
@@ -93,7 +93,7 @@ void cloud_picture(Kit& kit, const char* name, double scale) {
 }
 
 void birds(Kit& kit) {
-    Picture p(150, 70);
+    Picture p(150, 70, kit.scale);
     cairo_t* cr = p.cr();
     const double flock[3][3] = {{30, 40, 1.0}, {78, 22, 0.8}, {118, 46, 0.9}};
     for (const auto& b : flock) {
@@ -113,7 +113,7 @@ void birds(Kit& kit) {
 
 void menu_hill(Kit& kit) {
     // The ground that carries the menu buttons ("Image_2"), 480 x 250.
-    Picture p(480, 250);
+    Picture p(480, 250, kit.scale);
     cairo_t* cr = p.cr();
     cairo_new_path(cr);
     cairo_move_to(cr, 0, 70);
@@ -154,7 +154,7 @@ void menu_hill(Kit& kit) {
 
 void loading_bar(Kit& kit) {
     {
-        Picture p(340, 100);
+        Picture p(340, 100, kit.scale);
         cairo_t* cr = p.cr();
         glossy(
             cr, [&] { rounded_rect(cr, 4, 8, 332, 44, 22); }, 8, 52,
@@ -171,7 +171,7 @@ void loading_bar(Kit& kit) {
         kit.out.png("image1/loading_frame.png", p);
     }
     {
-        Picture p(312, 28);
+        Picture p(312, 28, kit.scale);
         cairo_t* cr = p.cr();
         cairo_new_path(cr);
         rounded_rect(cr, 0, 0, 312, 28, 14);

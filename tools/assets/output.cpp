@@ -6,6 +6,8 @@
 
 #include <jpeglib.h>
 
+#include "png_small.h"
+
 namespace assets {
 
 namespace {
@@ -67,7 +69,12 @@ std::vector<unsigned char> encode_jpeg(cairo_surface_t* surface, int quality) {
     return data;
 }
 
-Output::Output(std::filesystem::path root) : root_(std::move(root)) {}
+std::string set_folder(int scale) {
+    return scale == 1 ? "assets" : "assets@" + std::to_string(scale) + "x";
+}
+
+Output::Output(std::filesystem::path root, int scale)
+    : root_(std::move(root)), set_(root_ / set_folder(scale)), scale_(scale) {}
 
 Output::~Output() {
     for (auto& entry : sheet_) {
@@ -85,36 +92,50 @@ void Output::write(const std::filesystem::path& path, const std::vector<unsigned
         std::fprintf(stderr, "error: cannot write %s\n", path.string().c_str());
         failed_ = true;
     }
+    bytes_written_ += static_cast<long long>(data.size());
 }
 
 void Output::keep(const std::string& name, const Picture& picture) {
-    sheet_.push_back({name, cairo_surface_reference(picture.surface())});
+    if (scale_ == 1)
+        sheet_.push_back({name, cairo_surface_reference(picture.surface())});
 }
 
 void Output::png(const std::string& name, const Picture& picture) {
-    write(root_ / "assets" / name, encode_png(picture.surface()));
+    if (scale_ == 1) {
+        // The 1x set keeps cairo's own files: what every committed screenshot was drawn from.
+        write(set_ / name, encode_png(picture.surface()));
+    } else {
+        SmallPng small = encode_small_png(picture.surface());
+        choices_.push_back({name, static_cast<int>(small.bytes.size()), small.full_colour_bytes,
+                            small.palette, small.error});
+        write(set_ / name, small.bytes);
+    }
     keep(name, picture);
 }
 
 void Output::jpg(const std::string& name, const Picture& picture, int quality) {
-    write(root_ / "assets" / name, encode_jpeg(picture.surface(), quality));
+    write(set_ / name, encode_jpeg(picture.surface(), quality));
     keep(name, picture);
 }
 
 void Output::text(const std::string& name, const std::string& content) {
-    write(root_ / "assets" / name, std::vector<unsigned char>(content.begin(), content.end()));
+    if (scale_ == 1)
+        write(set_ / name, std::vector<unsigned char>(content.begin(), content.end()));
 }
 
 void Output::bytes(const std::string& name, const std::vector<unsigned char>& data) {
-    write(root_ / "assets" / name, data);
+    if (scale_ == 1)
+        write(set_ / name, data);
 }
 
 void Output::root_png(const std::string& name, const Picture& picture) {
-    write(root_ / name, encode_png(picture.surface()));
+    if (scale_ == 1)
+        write(root_ / name, encode_png(picture.surface()));
 }
 
 void Output::root_bytes(const std::string& name, const std::vector<unsigned char>& data) {
-    write(root_ / name, data);
+    if (scale_ == 1)
+        write(root_ / name, data);
 }
 
 }  // namespace assets

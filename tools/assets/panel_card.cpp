@@ -4,7 +4,7 @@
 namespace assets {
 
 Card::Card(const Kit& kit, const std::string& title, Rgb ribbon)
-    : kit_(kit), picture_(static_cast<int>(card_w), static_cast<int>(card_h)) {
+    : kit_(kit), picture_(static_cast<int>(card_w), static_cast<int>(card_h), kit.scale) {
     cairo_t* c = cr();
     const double top = py(740);
     const double bottom = py(80);

@@ -128,14 +128,14 @@ void counts_row(Card& c, const std::string& caption) {
 
 // A light plate behind a blue count, like the card's own plates.
 void count_pill(Kit& kit) {
-    Picture p(100, 46);
+    Picture p(100, 46, kit.scale);
     draw_plate(p.cr(), 50, 23, 96, 42, false);
     kit.out.png("image1/count_pill.png", p);
 }
 
 // Under the level number on every panel; the game places it with the number.
 void level_pill(Kit& kit) {
-    Picture p(static_cast<int>(level_pill_w) + 4, static_cast<int>(level_pill_h) + 4);
+    Picture p(static_cast<int>(level_pill_w) + 4, static_cast<int>(level_pill_h) + 4, kit.scale);
     draw_plate(p.cr(), p.width() / 2.0, p.height() / 2.0, level_pill_w, level_pill_h, true);
     kit.out.png("image1/level_pill.png", p);
 }

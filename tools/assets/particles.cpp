@@ -1,6 +1,6 @@
-// Particle definitions and their textures: the pop burst (also the bomb explosion at
-// scale 2: smoke, a bright core and sparks in three layers) and the sparkling trail under a
-// flying piece.
+// Particle definitions and their textures: the pop burst, light enough for a dozen at once;
+// the bomb explosion (smoke, a bright core and sparks in three layers); and the sparkling
+// trail under a flying piece.
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -62,7 +62,7 @@ std::string plist(const std::vector<Emitter>& emitters) {
 
 // A soft, lumpy puff: a few overlapping blobs, white so the definition's colours tint it.
 void smoke_texture(Kit& kit) {
-    Picture p(64, 64);
+    Picture p(64, 64, kit.scale);
     cairo_t* cr = p.cr();
     const double blobs[][3] = {
         {32, 34, 22}, {22, 28, 14}, {42, 26, 15}, {26, 42, 13}, {41, 41, 14}};
@@ -82,7 +82,7 @@ void smoke_texture(Kit& kit) {
 
 void spark_texture(Kit& kit) {
     // A soft star-shaped glint: reads as sparkle even at 8 px.
-    Picture p(64, 64);
+    Picture p(64, 64, kit.scale);
     cairo_t* cr = p.cr();
     cairo_pattern_t* glow = cairo_pattern_create_radial(32, 32, 0, 32, 32, 32);
     cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 1);
@@ -103,7 +103,7 @@ void spark_texture(Kit& kit) {
 }
 
 void trail_texture(Kit& kit) {
-    Picture p(64, 64);
+    Picture p(64, 64, kit.scale);
     cairo_t* cr = p.cr();
     cairo_pattern_t* glow = cairo_pattern_create_radial(32, 32, 0, 32, 32, 32);
     cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 1);
@@ -123,10 +123,26 @@ void make_particles(Kit& kit) {
     spark_texture(kit);
     trail_texture(kit);
     smoke_texture(kit);
-    // The pop burst and the bomb's explosion. A pop scales it to 0.2-0.3 with a 0.1-0.2 s
-    // life, a wisp with a flash and a few sparks; the explosion to 2 with a 1 s life over
-    // 2 s, where the same three read as a blast: smoke billowing under a bright core, sparks
-    // flying out and falling. The core and sparks live 0.35 and 0.6 of the smoke's life.
+    // The pop burst: a popped piece scales it to 0.2-0.3 with 0.1-0.2 s lives, a spray of
+    // small warm sparks; a whole group pops at once, so it stays one layer of few particles.
+    kit.out.text(
+        "image/esshu.plist",
+        plist({{"image/esshu.png", {{"max_particles", 150},      {"emission_rate", 700},
+                                    {"duration", 0.1},           {"life", 0.5},
+                                    {"life_variance", 0.15},     {"angle", 90},
+                                    {"angle_variance", 180},     {"speed", 200},
+                                    {"speed_variance", 70},      {"gravity_x", 0},
+                                    {"gravity_y", -120},         {"position_variance_x", 12},
+                                    {"position_variance_y", 12}, {"start_size", 80},
+                                    {"start_size_variance", 24}, {"end_size", 24},
+                                    {"start_spin", 0},           {"end_spin", 180},
+                                    {"start_color_r", 1},        {"start_color_g", 0.96},
+                                    {"start_color_b", 0.7},      {"start_color_a", 1},
+                                    {"end_color_r", 1},          {"end_color_g", 0.55},
+                                    {"end_color_b", 0.35},       {"end_color_a", 0}}}}));
+    // The bomb's explosion, scaled to 2 with a 1 s life over 2 s: smoke billowing under a
+    // bright core, sparks flying out and falling. The core and sparks live 0.35 and 0.6 of
+    // the smoke's life.
     const Emitter smoke{"image/smoke.png",
                         {{"max_particles", 40},
                          {"emission_rate", 40},
@@ -202,7 +218,7 @@ void make_particles(Kit& kit) {
                           {"end_color_g", 0.35},
                           {"end_color_b", 0.05},
                           {"end_color_a", 0}}};
-    kit.out.text("image/esshu.plist", plist({smoke, core, sparks}));
+    kit.out.text("image/explosion.plist", plist({smoke, core, sparks}));
     kit.out.text("image/particle_texture.plist", plist({{"image/particle_texture.png",
                                                          {{"max_particles", 60},
                                                           {"emission_rate", 90},

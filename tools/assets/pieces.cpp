@@ -93,11 +93,11 @@ void draw_piece_shape(cairo_t* cr, int colour, double cx, double cy, double s) {
 void make_pieces(Kit& kit) {
     // Colour n is picture n + 1, colour 4 wraps to picture 0.
     for (int colour = 0; colour < 5; ++colour) {
-        Picture p(50, 50);
+        Picture p(50, 50, kit.scale);
         draw_piece_shape(p.cr(), colour, 25, 25, 46);
         kit.out.png("image/" + std::to_string((colour + 1) % 5) + ".png", p);
     }
-    Picture blank(50, 50);
+    Picture blank(50, 50, kit.scale);
     kit.out.png("image/blank.png", blank);
 }
 

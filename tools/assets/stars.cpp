@@ -33,7 +33,7 @@ void make_stars(Kit& kit) {
                   {"image1/star2.png", 96, 0},
                   {"image1/star3.png", 84, 0.21}};
     for (const auto& m : marks) {
-        Picture p(m.size, m.size);
+        Picture p(m.size, m.size, kit.scale);
         cairo_t* cr = p.cr();
         const double c = m.size / 2.0;
         // A warm glow behind the star.
@@ -49,7 +49,7 @@ void make_stars(Kit& kit) {
         kit.out.png(m.name, p);
     }
     for (int filled = 1; filled <= 3; ++filled) {
-        Picture p(108, 40);
+        Picture p(108, 40, kit.scale);
         cairo_t* cr = p.cr();
         for (int i = 0; i < 3; ++i) {
             const double y = i == 1 ? 17 : 22;

@@ -620,3 +620,43 @@ TEST_F(SceneRendererTest, TheOverlayIsDrawnAboveTheSceneButNotDuringATransition)
     EXPECT_TRUE(std::none_of(colors.begin(), colors.end(), [&](Rgba c) { return c == ring; }))
         << "no focus over a screen that is on its way out";
 }
+
+namespace {
+
+// A screen of twice the design's pixels with the 2x set: every picture and glyph lands where
+// it does at 1x, scaled, with the same texture coordinates on a texture of twice the texels.
+TEST_F(SceneRendererTest, AtDensityTwoPicturesAndGlyphsKeepTheirDesignSizeAndPlace) {
+    std::vector<std::vector<Vertex>> frames;
+    std::vector<std::vector<RecordingRenderer::Dim>> sizes;
+    for (int density : {1, 2}) {
+        testing_support::TestEngine local{assets};
+        local->set_content_density(density);
+        RecordingRenderer screen{480 * density, 800 * density};
+        engine::SceneRenderer renderer(*local, screen, decoder);
+        engine::Scene* s = local.run_scene();
+        auto* picture = s->add(engine::Sprite::create(*local, "image/a.png"));
+        picture->set_position(50, 60);
+        auto* label = s->add(engine::Label::create(*local, "fonts/small.fnt", "AV"));
+        label->set_position(100, 100);
+        renderer.render();
+        std::vector<Vertex> all;
+        for (const auto& call : screen.calls)
+            all.insert(all.end(), call.vertices.begin(), call.vertices.end());
+        frames.push_back(all);
+        sizes.push_back(screen.sizes);
+        EXPECT_TRUE(local.log->empty()) << local.log->front();
+    }
+    ASSERT_EQ(frames[0].size(), frames[1].size());
+    ASSERT_EQ(frames[0].size(), 12u) << "one picture and two glyphs";
+    for (size_t i = 0; i < frames[0].size(); ++i) {
+        EXPECT_FLOAT_EQ(frames[1][i].x, frames[0][i].x * 2) << i;
+        EXPECT_FLOAT_EQ(frames[1][i].y, frames[0][i].y * 2) << i;
+        EXPECT_FLOAT_EQ(frames[1][i].u, frames[0][i].u) << i;
+        EXPECT_FLOAT_EQ(frames[1][i].v, frames[0][i].v) << i;
+    }
+    ASSERT_EQ(sizes[1].size(), 2u);
+    EXPECT_EQ(sizes[1][0].width, 2 * sizes[0][0].width) << "the picture from the 2x set";
+    EXPECT_EQ(sizes[1][1].width, 32) << "the font page from the 2x set";
+}
+
+}  // namespace

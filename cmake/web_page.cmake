@@ -51,3 +51,8 @@ add_custom_command(
   DEPENDS orbelune ${web_page_sources} ${web_assets}
   COMMENT "Assembling the web page in ${web_page_dir}")
 add_custom_target(web_page ALL DEPENDS ${web_page_dir}/index.html ${web_page_dir}/sw.js)
+
+# What the engine tells the page of its drawing surface: none to be had, or one lost for good.
+set(web_context_library ${CMAKE_SOURCE_DIR}/engine/platform/web_context_library.js)
+target_link_options(orbelune PRIVATE "SHELL:--js-library ${web_context_library}")  # SHELL: a flag of its own
+set_property(TARGET orbelune APPEND PROPERTY LINK_DEPENDS ${web_context_library})

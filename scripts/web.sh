@@ -5,12 +5,14 @@
 #   build           installs and builds only
 #   dist            builds, then puts the page ready for any static host in build/web/dist
 #                   and build/web/orbelune-web.zip (README: Publish)
-#   test            builds, then runs the browser tests in headless Chromium
+#   test            builds, then runs the browser tests in Chromium, Firefox ESR and WebKitGTK
+#                   (scripts/web.sh test --engine firefox: one engine; --only TEXT: some checks)
 #   bench           builds, then measures the page against its budgets
 #   shot            builds, then takes the README's browser screenshot (docs/web)
 # Installs from Debian: emscripten, chromium, the headers the build copies, and pugixml's
-# source (fetched with apt-get source into build/web-deps); from npm: puppeteer-core into
-# tests/web/node_modules (test, bench and shot only; it downloads no browser).
+# source (fetched with apt-get source into build/web-deps); for test, the browser tests'
+# own list (tests/web/packages.txt); from npm: puppeteer-core and selenium-webdriver into
+# tests/web/node_modules (test, bench and shot only; they download no browser).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 what="${1:-play}"
@@ -24,6 +26,7 @@ wanted=(emscripten nlohmann-json3-dev libstb-dev dpkg-dev cmake ninja-build libr
 [ "$browser" = yes ] && wanted+=(chromium fonts-liberation)
 [ "$what" = dist ] && wanted+=(zip)
 command -v node >/dev/null && command -v npm >/dev/null || wanted+=(nodejs npm)
+[ "$what" = test ] && wanted+=($(grep -v '^#' tests/web/packages.txt))
 missing=()
 for pkg in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")

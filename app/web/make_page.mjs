@@ -231,7 +231,7 @@ const filesJson = JSON.stringify({ version, cache, code: { js: url(code.js), was
   .replace(/<\//g, '<\\/');
 // page.js goes inside the page: it decides at once whether this tab may start the game,
 // instead of waiting behind the preloads for a request of its own.
-const pageScript = fs.readFileSync(path.join(args.page, 'page.js'), 'utf8').replace(/<\//g, '<\\/');
+const pageScript = ['cannot_play.js', 'page.js'].map((f) => fs.readFileSync(path.join(args.page, f), 'utf8')).join('\n').replace(/<\//g, '<\\/');
 const html = fs.readFileSync(path.join(args.page, 'index.html'), 'utf8')
   .replace('<!--preloads-->', () => preloads)
   .replace('<!--first-paint-->', () => firstPaint)

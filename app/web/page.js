@@ -5,6 +5,7 @@
 // (or at once, from the main menu's "A new version is ready" line).
 (function () {
   'use strict';
+  if (window.orbeluneCannotPlay && !window.orbeluneCannotPlay.canStart()) return;  // cannot_play.js
   var HOST_CLASS = 'com/quenfold/orbelune/AppActivity';
   var PAGE_METHODS = ['rateMe', 'str', 'privacyPolicy'];
   var UPDATE_NOTICE = 3;  // the runtime's notice of a new version (web_runtime.js)

@@ -21,6 +21,12 @@
 #include "engine/render/stb_image_decoder.h"
 #include "engine/render/webgl_renderer.h"
 
+// Defined by engine/platform/web_context_library.js.
+extern "C" {
+void orbelune_web_cannot_play(const char* reason);
+void orbelune_web_can_play_again();
+}
+
 // Defined by engine/platform/web_library.js.
 extern "C" {
 void orbelune_web_start(void* app, float design_width, float design_height);
@@ -91,6 +97,10 @@ class WebApp {
         const double now = emscripten_get_now();
         const double elapsed = now - last_ms_;
         last_ms_ = now;
+        if (context_lost_) {
+            wait_for_context(elapsed);
+            return;
+        }
         if (!engine_->animating()) {
             // In the background: no steps, and no catching up afterwards.
             owed_ms_ = 0;
@@ -125,6 +135,12 @@ class WebApp {
 
     // --- from the page ---
     void touch(int phase, float x, float y) {
+        // A touch begun on a lost context's blank screen is dropped, all of it; one begun
+        // before goes on to its end.
+        if (phase == 0)
+            touch_dropped_ = context_lost_;
+        if (touch_dropped_)
+            return;
         const Vec2 at = engine_->window_to_design({x, y});
         TouchPhase p = TouchPhase::cancelled;
         switch (phase) {
@@ -207,9 +223,72 @@ class WebApp {
         return answer(kept ? R"({"kept":true})" : R"({"kept":false})");
     }
 
-  private:
-    bool open_display() {
+    // --- the WebGL context, lost and given back (phones take it from pages in the
+    // background). While it is lost the game is held as it is, with no steps, so that the
+    // same scene comes back; everything drawn is made again from the files already here.
+    void context_lost() {
+        context_lost_ = true;
+        lost_waited_ms_ = 0;
         if (renderer_)
+            renderer_->context_lost();
+        scene_.reset();
+        renderer_.reset();
+        focus_->let_go();
+    }
+
+    void context_restored() {
+        if (!context_lost_)
+            return;
+        if (emscripten_webgl_make_context_current(context_) != EMSCRIPTEN_RESULT_SUCCESS ||
+            !make_renderer()) {
+            scene_.reset();
+            renderer_.reset();
+            tell_cannot_play("lost");
+            return;
+        }
+        context_lost_ = false;
+        last_ms_ = emscripten_get_now();
+        owed_ms_ = 0;
+        if (told_cannot_play_) {
+            told_cannot_play_ = false;
+            orbelune_web_can_play_again();
+        }
+    }
+
+  private:
+    // How long a lost WebGL context may stay lost while the page is shown before the player
+    // is told that the game cannot go on here. A browser that gives it back does so at once
+    // when it can; one that gives it back later still finds the game waiting.
+    static constexpr double give_up_on_context_ms = 5000;
+
+    void wait_for_context(double elapsed_ms) {
+        if (background_ || told_cannot_play_)
+            return;
+        // A long gap between two frames is time the page was not shown.
+        lost_waited_ms_ += std::min(elapsed_ms, 100.0);
+        if (lost_waited_ms_ >= give_up_on_context_ms) {
+            std::fprintf(stderr, "orbelune: the WebGL context was lost and not given back\n");
+            tell_cannot_play("lost");
+        }
+    }
+
+    // Returning true asks the browser to give a lost context back when it can.
+    static EM_BOOL on_context_lost(int, const void*, void* self) {
+        static_cast<WebApp*>(self)->context_lost();
+        return EM_TRUE;
+    }
+    static EM_BOOL on_context_restored(int, const void*, void* self) {
+        static_cast<WebApp*>(self)->context_restored();
+        return EM_TRUE;
+    }
+
+    void tell_cannot_play(const char* reason) {
+        told_cannot_play_ = true;
+        orbelune_web_cannot_play(reason);
+    }
+
+    bool open_display() {
+        if (renderer_ || context_lost_)
             return true;
         EmscriptenWebGLContextAttributes attrs;
         emscripten_webgl_init_context_attributes(&attrs);
@@ -232,19 +311,34 @@ class WebApp {
         if (context <= 0 ||
             emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
             std::fprintf(stderr, "orbelune: this browser cannot draw with WebGL\n");
+            tell_cannot_play("webgl");
             return false;
         }
+        context_ = context;
+        if (!make_renderer()) {
+            renderer_.reset();
+            tell_cannot_play("webgl");
+            return false;
+        }
+        emscripten_set_webglcontextlost_callback("#screen", this, true, on_context_lost);
+        emscripten_set_webglcontextrestored_callback("#screen", this, true, on_context_restored);
+        return true;
+    }
+
+    // The renderer and the scene's textures on the current context, at its drawing buffer's
+    // size; the pictures are decoded again from their files as they are drawn.
+    bool make_renderer() {
         // The page made the context first (web_runtime.js): its attributes are the ones
         // that hold, whatever was asked here.
         EmscriptenWebGLContextAttributes got;
         const bool kept =
-            emscripten_webgl_get_context_attributes(context, &got) == EMSCRIPTEN_RESULT_SUCCESS &&
+            emscripten_webgl_get_context_attributes(context_, &got) == EMSCRIPTEN_RESULT_SUCCESS &&
             got.preserveDrawingBuffer;
         renderer_ = std::make_unique<WebGLRenderer>(kept);
         if (!renderer_->ready())
             return false;
         int w = 0, h = 0;
-        emscripten_webgl_get_drawing_buffer_size(context, &w, &h);
+        emscripten_webgl_get_drawing_buffer_size(context_, &w, &h);
         renderer_->set_screen_size(w, h);
         scene_ = std::make_unique<SceneRenderer>(*engine_, *renderer_, decoder_);
         scene_->textures().set_on_the_way(
@@ -324,6 +418,11 @@ class WebApp {
     StbImageDecoder decoder_;
     std::unique_ptr<WebGLRenderer> renderer_;
     std::unique_ptr<SceneRenderer> scene_;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+    bool context_lost_ = false;
+    bool told_cannot_play_ = false;
+    bool touch_dropped_ = false;
+    double lost_waited_ms_ = 0;
     bool launched_ = false;
     bool background_ = false;
     bool waiting_ = false;

@@ -139,6 +139,14 @@ WebGLRenderer::~WebGLRenderer() {
         glDeleteProgram(program_);
 }
 
+void WebGLRenderer::context_lost() {
+    textures_.clear();
+    program_ = 0;
+    vertex_buffer_ = index_buffer_ = 0;
+    white_ = 0;
+    target_ = screen_target;
+}
+
 void WebGLRenderer::set_screen_size(int width, int height) {
     screen_w_ = width > 0 ? width : 1;
     screen_h_ = height > 0 ? height : 1;

@@ -26,6 +26,11 @@ class WebGLRenderer : public Renderer {
     bool ready() const { return program_ != 0; }
     // The drawing buffer's size in pixels; the platform tells it after every resize.
     void set_screen_size(int width, int height);
+    // The context was lost, and every texture, buffer and program with it: they are
+    // forgotten without a GL call (the names mean nothing to a restored context), so this
+    // renderer draws nothing more and its destruction touches no GL. A renderer made anew
+    // on the restored context takes over.
+    void context_lost();
 
     TextureId create_texture(int width, int height, const uint8_t* rgba) override;
     TextureId create_target(int width, int height) override;

@@ -1,5 +1,5 @@
 // The browser tests: every check of checks/*.mjs in every chosen engine.
-//   node tests/web/run.mjs --root build/web/page [--engine chromium] [--only TEXT]
+//   node tests/web/run.mjs --root build/web/page [--engine chromium,firefox,webkit] [--only TEXT]
 // (scripts/web.sh test runs it). A check module exports `checks`: [{name, needs, browser,
 // seconds, run(ctx)}]. `needs` names the capabilities it cannot do without: an engine whose
 // driver lacks one reports the check as not run, with the reason. `browser` launches the
@@ -20,9 +20,11 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from './drivers/chromium.mjs';
+import { firefox } from './drivers/firefox.mjs';
+import { webkit } from './drivers/webkit.mjs';
 import { repo, serverKinds } from './server.mjs';
 
-const engines = { chromium };
+const engines = { chromium, firefox, webkit };
 
 const option = (name, fallback) => {
   const i = process.argv.indexOf(`--${name}`);
@@ -104,11 +106,12 @@ async function runCheck(engine, check) {
     return { result: 'ok', why: `${secondsSince(started)} s` };
   } catch (e) {
     if (e instanceof NotRun) return { result: 'not run', why: e.message };
+    if (process.env.BROWSER_TESTS_DEBUG) console.log(e.stack);
     return { result: 'FAIL', why: `${e.message} (${secondsSince(started)} s)` };
   } finally {
     clearTimeout(timer);
     await session.close().catch((e) => log(`closing the browser: ${e.message}`));
-    for (const stop of cleanup) stop();
+    for (const stop of cleanup) await stop();
     for (const dir of copies) fs.rmSync(dir, { recursive: true, force: true });
   }
 }

@@ -33,8 +33,12 @@ export function waitForLine(child, match, what, seconds = 10) {
   });
 }
 
+// SIGTERM to the child's process id; resolves once it has ended (or after 5 s).
 export const stopProcess = (child) => {
+  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+  const gone = new Promise((r) => child.once('exit', r));
   try { process.kill(child.pid, 'SIGTERM'); } catch { /* already gone */ }
+  return Promise.race([gone, new Promise((r) => setTimeout(r, 5000))]);
 };
 
 // The project's own server. With { log: true } its answers are kept in `sent`

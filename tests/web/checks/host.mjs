@@ -6,6 +6,7 @@ import { MAIN_MENU, expect, sleep } from '../game.mjs';
 
 export const checks = [{
   name: 'the privacy button opens the address of the settings file beside the page',
+  needs: ['initScript'],
   async run(ctx) {
     const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'orbelune-page-'));
     try {
@@ -13,6 +14,15 @@ export const checks = [{
       const server = await ctx.startServer({ root: copy });
       fs.writeFileSync(path.join(copy, 'host.json'), JSON.stringify({ privacyPolicy: `${server.url}privacy`, str: 'javascript:alert(1)' }));
       const page = await ctx.newPage({ sharp: false });
+      // What the page asked to open, whether the browser let it or not.
+      await page.addInitScript(() => {
+        const open = window.open;
+        window.orbeluneAsked = [];
+        window.open = function (url, ...rest) {
+          window.orbeluneAsked.push(String(url));
+          return open.call(this, url, ...rest);
+        };
+      });
       await page.goto(server.url);
       await page.waitForGame();
       await page.waitForScreen(MAIN_MENU, 30);
@@ -21,6 +31,11 @@ export const checks = [{
       await page.tapNode('privacy');
       let open = [];
       for (let i = 0; i < 50 && !(open = await ctx.openAddresses()).includes(wanted); i++) await sleep(100);
+      const asked = await page.eval(() => window.orbeluneAsked);
+      expect(asked.length === 1 && asked[0] === wanted, `the privacy button asked to open ${JSON.stringify(asked)}`);
+      if (!open.includes(wanted) && !ctx.engine.can('transientActivation'))
+        ctx.notRun(`the page asked for ${wanted} in the frame after the touch, and ${ctx.engine.name} opens a window ` +
+          'only from inside the touch\'s own event: the game must open it there');
       expect(open.includes(wanted), `the privacy button opened none of ${JSON.stringify(open)}`);
     } finally {
       fs.rmSync(copy, { recursive: true, force: true });

@@ -72,13 +72,17 @@ export const checks = [{
   name: 'the phone\'s back button on the main menu leaves the page, as an app closes',
   async run(ctx) {
     const page = await ctx.newPage({ sharp: false });
+    // The page the player came from (any page: the server's answer to an unknown address).
+    // A tab's first page has none to go back to, in Firefox not even a blank one.
+    const before = `${ctx.url}the-page-before`;
+    await page.goto(before);
     await page.goto(ctx.url);
     await page.waitForGame();
     await page.waitForScreen(MAIN_MENU, 30);
     await page.waitFrames(30);
     await page.back();
     let at = '';
-    for (let i = 0; i < 100 && (at = await page.url()) !== 'about:blank'; i++) await new Promise((r) => setTimeout(r, 50));
-    expect(at === 'about:blank', `the page stayed at ${at}`);
+    for (let i = 0; i < 100 && (at = await page.url()) !== before; i++) await new Promise((r) => setTimeout(r, 50));
+    expect(at === before, `the page stayed at ${at}`);
   },
 }];

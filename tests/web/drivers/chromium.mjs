@@ -9,7 +9,8 @@ export function launchChromium(userDataDir, { webgl = true, wasm = true } = {}) 
     '--disable-sync', '--disable-quic', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
     '--disable-features=Translate,MediaRouter'];
   if (!webgl) args.push('--disable-webgl', '--disable-3d-apis');
-  if (!wasm) args.push('--js-flags=--noexpose_wasm');
+  // Without its JIT (as a browser's strictest security modes run it) V8 has no WebAssembly.
+  if (!wasm) args.push('--js-flags=--jitless');
   // Chromium refuses to start as root with its sandbox; users of this script are not root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({
@@ -18,19 +19,6 @@ export function launchChromium(userDataDir, { webgl = true, wasm = true } = {}) 
 }
 
 class ChromiumSession extends PuppeteerSession {
-  async newPage(options) {
-    const page = await super.newPage(options);
-    // As a phone's browser does, and headless Chromium does not (whatever its autoplay
-    // policy): sound held until a touch.
-    await page.addInitScript(() => {
-      const Real = window.AudioContext;
-      window.AudioContext = class extends Real {
-        constructor(o) { super(o); this.suspend(); }
-      };
-    });
-    return page;
-  }
-
   // Network and CPU as on a slower phone: {cpu: times slower, latency ms, download and
   // upload in bytes a second}.
   async throttle(page, { cpu = 1, latency = 0, download = -1, upload = -1 }) {
@@ -43,7 +31,7 @@ export function chromium() {
   return {
     name: 'chromium',
     has: ['phoneViewport', 'console', 'offline', 'touch', 'multiTouch', 'loseContext', 'kill', 'throttle',
-      'serviceWorker', 'initScript', 'resize'],
+      'serviceWorker', 'initScript', 'resize', 'transientActivation'],
     lacks: {},
     async start() {},
     async stop() {},

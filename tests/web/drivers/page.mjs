@@ -11,7 +11,8 @@ export class PageDriver {
   // key(name) ('Enter', 'Escape', 'ArrowDown' ...), screenshot() -> PNG Buffer,
   // addInitScript(fn, arg) (runs before the page's own scripts at every later navigation).
   // Where the engine has them: fingers(steps), setOffline(on), setViewport({width, height,
-  // deviceScaleFactor}), consoleMessages() -> [{type, text}], pageErrors() -> [text].
+  // deviceScaleFactor}), consoleMessages() -> [{type, text}], pageErrors() -> [text] (all of
+  // the page's life so far; in WebKit as of the last call into the page).
 
   // Until fn(arg) in the page gives something true; throws naming `what` after `seconds`.
   async until(fn, arg, what, seconds = 20) {

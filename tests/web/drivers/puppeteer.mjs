@@ -81,6 +81,14 @@ export class PuppeteerSession {
     // Without sharpness a page draws at one device pixel a point, for checks that need no
     // picture (software WebGL fills nine times fewer pixels).
     await page.setViewport(sharp ? phone : { ...phone, deviceScaleFactor: 1 });
+    // As a phone's browser does, and neither headless Chromium nor Firefox under automation
+    // does (whatever their autoplay settings): sound held until a touch.
+    await page.evaluateOnNewDocument(() => {
+      const Real = window.AudioContext;
+      window.AudioContext = class extends Real {
+        constructor(o) { super(o); this.suspend(); }
+      };
+    });
     return new PuppeteerPage(page, this.log);
   }
 

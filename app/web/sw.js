@@ -94,7 +94,14 @@ async function answer(request) {
     ? PAGE : url.href.split('#')[0];
   const hit = await cache.match(key, { ignoreSearch: true });
   if (hit) return hit;
-  const response = await fetch(request);
+  let response;
+  try {
+    response = await fetch(request);
+  } catch (e) {
+    // Offline, and not kept yet: an answer the page reads as "not here now" (it plays on
+    // without the file), rather than a failed request.
+    return new Response('', { status: 503, statusText: 'Offline' });
+  }
   // What this build keeps, kept as it passes (its page only as the install checked it).
   const base = url.origin + url.pathname;
   if (response.ok && key !== PAGE && KEPT.has(base)) await cache.put(base, response.clone());

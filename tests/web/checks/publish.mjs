@@ -25,7 +25,7 @@ async function playLevel1(page) {
 // game's origin that is not the game).
 async function workerActive(ctx, url, seconds) {
   const page = await ctx.newPage({ sharp: false });
-  await page.goto(`${url}manifest.webmanifest`);
+  await page.goto(`${url}icons/icon-192.png`);
   const end = Date.now() + seconds * 1000;
   for (;;) {
     const state = await page.eval(() => navigator.serviceWorker.getRegistration()

@@ -35,7 +35,7 @@ const savedStore = () => new Promise((resolve) => {
 async function afterKill(ctx) {
   await ctx.killBrowser();
   const page = await ctx.newPage({ sharp: false });
-  await page.goto(`${ctx.url}manifest.webmanifest`);  // the game's origin, without the game
+  await page.goto(`${ctx.url}icons/icon-192.png`);  // the game's origin, without the game
   return { page, store: await page.eval(savedStore) };
 }
 

@@ -114,5 +114,6 @@ self.addEventListener('fetch', (event) => {
   const url = new URL(request.url);
   if (url.origin !== self.location.origin || !url.href.startsWith(new URL('./', self.location).href)) return;
   if (url.pathname.endsWith('/host.json')) return event.respondWith(settings(request));
-  event.respondWith(answer(request));
+  // Whatever goes wrong here (a cache the browser refuses, say), the page gets an answer.
+  event.respondWith(answer(request).catch(() => fetch(request).catch(() => new Response('', { status: 503, statusText: 'Offline' }))));
 });

@@ -145,12 +145,15 @@ export const checks = [
       const page = await ctx.newPage({ sharp: false });
       await page.addInitScript(() => {
         window.persistAsked = 0;
-        if (!navigator.storage) return;
-        navigator.storage.persisted = () => Promise.resolve(false);
-        navigator.storage.persist = () => { window.persistAsked += 1; return Promise.resolve(true); };
+        const manager = window.StorageManager && StorageManager.prototype;
+        if (!manager || !manager.persist) return;
+        window.canPersist = true;
+        manager.persisted = () => Promise.resolve(false);
+        manager.persist = () => { window.persistAsked += 1; return Promise.resolve(true); };
       });
       await page.goto(ctx.url);
       await page.waitForGame();
+      if (!(await page.eval(() => Boolean(window.canPersist)))) ctx.notRun('this browser has no navigator.storage.persist()');
       await page.waitForScreen(MAIN_MENU, 30);
       expect(await page.eval(() => window.persistAsked === 0), 'asked before anything was saved');
       await openLevelSelect(page);

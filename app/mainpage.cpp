@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/host_calls.h"
+#include "app/notice_line.h"
 #include "engine/audio/audio.h"
 #include "engine/core/action.h"
 #include "engine/core/button.h"
@@ -64,6 +65,7 @@ bool mainpage::init() {
     if (panel)
         bind_buttons(*panel);
     add_privacy_button();
+    add(NoticeLine::create(engine()), 2);
     return true;
 }
 

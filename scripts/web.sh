@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The game in a browser: scripts/web.sh [play|build|test|bench|shot]
+# The game in a browser: scripts/web.sh [play|build|dist|test|bench|shot]
 #   play (default)  installs what is missing, builds into build/web and serves the page on
 #                   127.0.0.1 (PORT, default 8080); open the address it prints
 #   build           installs and builds only
+#   dist            builds, then puts the page ready for any static host in build/web/dist
+#                   and build/web/orbelune-web.zip (README: Publish)
 #   test            builds, then runs the browser tests in Chromium, Firefox ESR and WebKitGTK
 #                   (scripts/web.sh test --engine firefox: one engine; --only TEXT: some checks)
 #   bench           builds, then measures the page against its budgets
@@ -14,14 +16,15 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 what="${1:-play}"
-case "$what" in play|build|test|bench|shot) ;; *) echo "usage: scripts/web.sh [play|build|test|bench|shot]" >&2; exit 2;; esac
+case "$what" in play|build|dist|test|bench|shot) ;; *) echo "usage: scripts/web.sh [play|build|dist|test|bench|shot]" >&2; exit 2;; esac
 browser=no
 [ "$what" = test ] || [ "$what" = bench ] || [ "$what" = shot ] && browser=yes
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-wanted=(emscripten nlohmann-json3-dev libstb-dev dpkg-dev cmake ninja-build)
+wanted=(emscripten nlohmann-json3-dev libstb-dev dpkg-dev cmake ninja-build librsvg2-bin)
 [ "$browser" = yes ] && wanted+=(chromium fonts-liberation)
+[ "$what" = dist ] && wanted+=(zip)
 command -v node >/dev/null && command -v npm >/dev/null || wanted+=(nodejs npm)
 [ "$what" = test ] && wanted+=($(grep -v '^#' tests/web/packages.txt))
 missing=()
@@ -74,6 +77,11 @@ if [ "$browser" = yes ]; then
 fi
 case "$what" in
   build) ;;
+  dist)
+    rm -rf build/web/dist build/web/orbelune-web.zip
+    cp -r build/web/page build/web/dist
+    (cd build/web/dist && zip -qr -X ../orbelune-web.zip .)
+    echo "build/web/dist and build/web/orbelune-web.zip: $(du -sh build/web/dist | cut -f1), $(find build/web/dist -type f | wc -l) files" ;;
   play) exec node scripts/web_server.mjs --root build/web/page --port "${PORT:-8080}" ;;
   test) exec node tests/web/run.mjs --root build/web/page "${@:2}" ;;
   bench) exec node tests/web/bench.mjs --root build/web/page "${@:2}" ;;

@@ -33,11 +33,15 @@ const types = {
   '.plist': 'application/xml',
 };
 const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.json', '.webmanifest', '.svg', '.csb', '.fnt', '.plist']);
-const cache = new Map();  // path -> {body, gzip, br, etag, type}; files do not change while served
+// path -> {body, gzip, br, etag, type, stamp}; a file changed while served (the settings file
+// edited, a new build) is read and compressed again.
+const cache = new Map();
 
 const load = (file) => {
+  const stat = fs.statSync(file);
+  const stamp = `${stat.mtimeMs}:${stat.size}`;
   let entry = cache.get(file);
-  if (entry) return entry;
+  if (entry && entry.stamp === stamp) return entry;
   const body = fs.readFileSync(file);
   const ext = path.extname(file).toLowerCase();
   entry = {
@@ -50,6 +54,7 @@ const load = (file) => {
       : null,
     etag: '"' + createHash('sha1').update(body).digest('hex').slice(0, 20) + '"',
     type: types[ext] || 'application/octet-stream',
+    stamp,
   };
   cache.set(file, entry);
   return entry;
@@ -120,6 +125,11 @@ const warm = (dir) => {
 };
 warm(root);
 
+server.on('error', (e) => {
+  if (e.code === 'EADDRINUSE') console.error(`web_server: port ${port} on 127.0.0.1 is taken; serve on another with PORT=N scripts/web.sh`);
+  else console.error(`web_server: cannot serve on port ${port}: ${e.message}`);
+  process.exit(1);
+});
 server.listen(port, '127.0.0.1', () => {
   console.log(`serving http://127.0.0.1:${server.address().port}/`);
 });

@@ -1,28 +1,42 @@
-// Assembles the web page from the built game (orbelune.js, orbelune.wasm, already in --out),
-// the page's own files (this folder) and the assets. The assets are listed in the order the
-// game's screens need them: what the loading screen shows must be there before the first
-// frame; the main menu's pictures come next, then the level select's, the game's, the rest,
-// the sound effects, and the music last. index.html gets that list, the text files
-// themselves (layouts, fonts, particles: small, and needed at once) and preloads for the
-// loading screen's pictures; the service worker gets every file and a version made from
-// their contents.
-// The home-screen icons are the desktop's (--icons: the asset generator's icon folders).
-// Usage: node make_page.mjs --assets DIR --page DIR --icons DIR --out DIR
+// Assembles the web page from the built game (orbelune.js and orbelune.wasm in --code), the
+// page's own files (this folder) and the assets, into --out.
+//
+// Files: every file but the page itself (index.html), the service worker, the manifest, its
+// icons and host.json goes out under a name that carries its content's hash
+// ("image/1.3f2a9c0d1e.png"), so a host may keep it for ever and a page can only ever get
+// the files of its own build; the page names them all.
+//
+// Order: the assets are listed in the order the game's screens need them. What the loading
+// screen shows must be there before the first frame; then the main menu's pictures, the level
+// select's, the first level's, the other screens', the sound effects, the music last. The
+// small text files (layouts, fonts, particles) come inside the page, and the loading screen's
+// pictures are also laid out in HTML, so the page paints at once, before the code is in.
+//
+// The service worker gets the list and a version made from every file's content.
+// The home-screen icons are the desktop's (--icons: the asset generator's icon folders), with
+// the sizes the web asks for drawn from its SVG by rsvg-convert.
+// Usage: node make_page.mjs --assets DIR --page DIR --icons DIR --code DIR --out DIR
+import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, a, i, all) => (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []));
-for (const need of ['assets', 'page', 'icons', 'out'])
+for (const need of ['assets', 'page', 'icons', 'code', 'out'])
   if (!args[need]) throw new Error(`make_page.mjs: --${need} DIR is required`);
 
-// The screens in the order a player meets them, each with the pictures its code adds.
+// The screens in the order a player meets them, each with the pictures its code adds. Level
+// 1's game screen brings what its code draws: background, head-up display, pieces, the pops'
+// particles, the start fill's and the win's pictures.
 const screens = [
   ['loading.csb', []],
   ['Layer11.csb', ['res/ppBtn.png']],
-  ['Layer.csb', []],
-  ['Layer7.csb', []],
+  ['Layer.csb', ['image1/button lock.png', 'image1/level_pill.png', 'image1/star1.png', 'image1/star2.png', 'image1/star3.png']],
+  ['Layer7.csb', ['image/bg2.jpg', 'image/progress bar.png', 'image/progress bar fill.png', 'image/progress bar2.png',
+    'image/moves.png', 'image/score.png', 'image/target.png', 'image1/level_pill.png',
+    'image/0.png', 'image/1.png', 'image/2.png', 'image/3.png', 'image/4.png', 'image/m1.png', 'image/m2.png',
+    'image/particle_texture.png', 'image/esshu.png', 'image/30.png', 'image/thunders.png']],
   ['Layer8.csb', []],
   ['Layer3.csb', []],
 ];
@@ -57,6 +71,7 @@ const fontPages = (fnt) => {
   const folder = fnt.includes('/') ? fnt.slice(0, fnt.lastIndexOf('/') + 1) : '';
   return [...text.matchAll(/^page\b.*\bfile="([^"]+)"/gm)].map((m) => folder + m[1]);
 };
+const readLayout = (layout) => JSON.parse(fs.readFileSync(path.join(args.assets, layout), 'utf8'));
 
 // Every file a layout names, with the pages of its fonts, in the order they appear.
 const layoutFiles = (layout) => {
@@ -71,22 +86,25 @@ const layoutFiles = (layout) => {
       } else if (typeof value === 'object') visit(value);
     }
   };
-  visit(JSON.parse(fs.readFileSync(path.join(args.assets, layout), 'utf8')));
+  visit(readLayout(layout));
   return found;
 };
 
+// The screens up to the first level's start panel: what a first visit keeps for offline play
+// first, even when the player leaves at the main menu.
+const firstVisitScreens = 5;
 const order = [];
 const placed = new Set();
-const place = (p, boot) => {
+const place = (p, boot, first = boot) => {
   if (!known.has(p) || placed.has(p)) return;
   placed.add(p);
-  order.push({ p, b: boot ? 1 : 0 });
+  order.push({ p, b: boot ? 1 : 0, first });
 };
 // Before the first frame: every small text file (layouts, fonts, particles; scenes are built
 // from them at once) and the loading screen's pictures.
 for (const p of assets) if (kind(p) === 'text') place(p, true);
 for (const [i, [layout, extra]] of screens.entries())
-  for (const p of [...layoutFiles(layout), ...extra]) place(p, i === 0);
+  for (const p of [...layoutFiles(layout), ...extra]) place(p, i === 0, i < firstVisitScreens);
 for (const layout of assets.filter((p) => p.endsWith('.csb')))
   for (const p of layoutFiles(layout)) if (kind(p) === 'picture') place(p, false);
 const rank = (p) => {
@@ -106,58 +124,130 @@ const inline = {};
 for (const f of order.filter((f) => kind(f.p) === 'text')) inline[f.p] = fs.readFileSync(path.join(args.assets, f.p), 'utf8');
 const fetched = order.filter((f) => kind(f.p) !== 'text');
 
-// The page's files and the assets.
+// --------------------------------------------------------------- the page's folder
 const out = args.out;
+fs.rmSync(out, { recursive: true, force: true });
 fs.mkdirSync(out, { recursive: true });
-fs.rmSync(path.join(out, 'assets'), { recursive: true, force: true });
-for (const p of assets) {
-  fs.mkdirSync(path.dirname(path.join(out, 'assets', p)), { recursive: true });
-  fs.copyFileSync(path.join(args.assets, p), path.join(out, 'assets', p));
-}
-const copied = [];
+const digest = (bytes) => createHash('sha256').update(bytes).digest('hex');
+const url = (p) => p.split('/').map(encodeURIComponent).join('/');
+// A file under its hashed name; returns the name, relative to the page.
+const publish = (from, name) => {
+  const bytes = fs.readFileSync(from);
+  const ext = path.extname(name);
+  const hashed = `${name.slice(0, name.length - ext.length)}.${digest(bytes).slice(0, 10)}${ext}`;
+  fs.mkdirSync(path.dirname(path.join(out, hashed)), { recursive: true });
+  fs.writeFileSync(path.join(out, hashed), bytes);
+  return hashed;
+};
+const code = {
+  js: publish(path.join(args.code, 'orbelune.js'), 'orbelune.js'),
+  wasm: publish(path.join(args.code, 'orbelune.wasm'), 'orbelune.wasm'),
+};
+const addresses = new Map(fetched.map((f) => [f.p, url(publish(path.join(args.assets, f.p), 'assets/' + f.p))]));
+// The first visit's pictures after the loading screen's are decoded ahead, in spare frame time.
+const list = fetched.map((f) => ({ p: f.p, u: addresses.get(f.p), b: f.b, ...(f.first && !f.b ? { w: 1 } : {}) }));
+const firstVisit = new Set(fetched.filter((f) => f.first).map((f) => addresses.get(f.p)));
+
+// The page's own files under their own names: the manifest and the settings file. The
+// settings file holds no address until the publisher gives it some (README: Publish).
+const plain = [];
 for (const p of listFiles(args.page)) {
   if (['index.html', 'sw.js', 'make_page.mjs', 'page.js'].includes(p)) continue;
   fs.mkdirSync(path.dirname(path.join(out, p)), { recursive: true });
   fs.copyFileSync(path.join(args.page, p), path.join(out, p));
-  copied.push(p);
+  if (p !== 'host.json') plain.push(p);
 }
 
-fs.rmSync(path.join(out, 'icons'), { recursive: true, force: true });
-fs.mkdirSync(path.join(out, 'icons'), { recursive: true });
-for (const size of [256, 512]) {
-  fs.copyFileSync(path.join(args.icons, `${size}x${size}`, 'orbelune.png'), path.join(out, 'icons', `icon-${size}.png`));
-  copied.push(`icons/icon-${size}.png`);
-}
+// Icons: the desktop's 512 px one; 192 px and Apple's 180 px drawn from its SVG; and a
+// maskable one (a phone cuts it to its own shape): the icon at 60 % on its own purple, inside
+// the circle every mask keeps.
+const iconDir = path.join(out, 'icons');
+fs.mkdirSync(iconDir, { recursive: true });
+fs.copyFileSync(path.join(args.icons, '512x512', 'orbelune.png'), path.join(iconDir, 'icon-512.png'));
+const svg = fs.readFileSync(path.join(args.icons, 'scalable', 'orbelune.svg'), 'utf8');
+const rasterise = (source, size, file) => {
+  execFileSync('rsvg-convert', ['--width', String(size), '--height', String(size), '--output', path.join(iconDir, file)],
+    { input: source });
+};
+rasterise(svg, 192, 'icon-192.png');
+rasterise(svg, 180, 'apple-touch-icon.png');
+const inner = svg.replace(/^<\?xml[^>]*>\s*/, '').replace(/<svg\b[^>]*>/, (tag) =>
+  tag.replace(/\s(width|height|x|y)="[^"]*"/g, '').replace('<svg', '<svg x="12.8" y="12.8" width="38.4" height="38.4"'));
+rasterise(`<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
+<defs><linearGradient id="maskable-ground" x1="0" y1="0" x2="0" y2="1">
+<stop offset="0" stop-color="#6a48c8"/><stop offset="1" stop-color="#2a1660"/></linearGradient></defs>
+<rect width="64" height="64" fill="url(#maskable-ground)"/>${inner}</svg>`, 512, 'icon-maskable-512.png');
+plain.push('icons/icon-512.png', 'icons/icon-192.png', 'icons/apple-touch-icon.png', 'icons/icon-maskable-512.png');
 
-const url = (p) => p.split('/').map(encodeURIComponent).join('/');
+// --------------------------------------------------------------- the first paint
+// The loading screen's pictures as the layout places them, in a box laid out as the canvas
+// is: until the game's first frame replaces them, the page shows what that frame will.
+const pictureSize = (p) => {
+  const b = fs.readFileSync(path.join(args.assets, p));
+  if (b.readUInt32BE(0) === 0x89504e47) return [b.readUInt32BE(16), b.readUInt32BE(20)];
+  for (let i = 2; i + 9 < b.length;) {  // JPEG: the frame header's size
+    if (b[i] !== 0xff) throw new Error(`make_page.mjs: ${p} is not a JPEG I can read`);
+    const marker = b[i + 1], length = b.readUInt16BE(i + 2);
+    if (marker >= 0xc0 && marker <= 0xcf && ![0xc4, 0xc8, 0xcc].includes(marker)) return [b.readUInt16BE(i + 7), b.readUInt16BE(i + 5)];
+    i += 2 + length;
+  }
+  throw new Error(`make_page.mjs: no size in ${p}`);
+};
 const attr = (s) => s.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
+const design = { width: 480, height: 800 };
+const pct = (v, of) => `${+(100 * v / of).toFixed(4)}%`;
+const painted = readLayout(screens[0][0]).root.children
+  .filter((n) => n.type === 'Sprite' && typeof n.image === 'string' && addresses.has(n.image));
+const firstPaint = painted
+  .map((n, i) => {
+    const [w, h] = pictureSize(n.image);
+    const [ax, ay] = n.anchor || [0.5, 0.5];
+    const [x, y] = n.position || [0, 0];
+    const [sx, sy] = [n.scale_x ?? n.scale ?? 1, n.scale_y ?? n.scale ?? 1];
+    const style = `left:${pct(x - ax * w * sx, design.width)};bottom:${pct(y - ay * h * sy, design.height)};` +
+      `width:${pct(w * sx, design.width)};height:${pct(h * sy, design.height)}`;
+    return `<img src="${attr(addresses.get(n.image))}" alt="" style="${style}"${i === 0 ? ' fetchpriority="high"' : ''}>`;
+  }).join('\n');
+
+// --------------------------------------------------------------- the page, the worker
+const pageVersion = createHash('sha256');
+for (const p of [code.js, code.wasm, ...list.map((f) => f.u), ...plain])
+  pageVersion.update(p).update(fs.readFileSync(path.join(out, decodeURIComponent(p))));
+for (const p of ['index.html', 'page.js', 'sw.js']) pageVersion.update(fs.readFileSync(path.join(args.page, p)));
+for (const [p, text] of Object.entries(inline)) pageVersion.update(p).update(text);
+const version = pageVersion.digest('hex').slice(0, 16);
+const cache = `orbelune-${version}`;
+
 const preloads = [
-  '<link rel="preload" href="orbelune.js" as="script">',
-  '<link rel="preload" href="orbelune.wasm" as="fetch" type="application/wasm" crossorigin>',
-  ...fetched.filter((f) => f.b).map((f) => `<link rel="preload" href="${attr('assets/' + url(f.p))}" as="fetch" crossorigin>`),
+  `<link rel="preload" href="${attr(url(code.js))}" as="script">`,
+  `<link rel="preload" href="${attr(url(code.wasm))}" as="fetch" type="application/wasm" crossorigin>`,
+  // The pictures the HTML shows are already on their way (the runtime then takes them from
+  // the browser's cache); the other first-frame pictures are asked for at once.
+  ...list.filter((f) => f.b && !painted.some((n) => n.image === f.p))
+    .map((f) => `<link rel="preload" href="${attr(f.u)}" as="fetch" crossorigin>`),
 ].join('\n');
 // Inside a script element only "</" could end it early.
-const filesJson = JSON.stringify({ list: fetched, inline }).replace(/<\//g, '<\\/');
+const filesJson = JSON.stringify({ version, cache, code: { js: url(code.js), wasm: url(code.wasm) }, list, inline })
+  .replace(/<\//g, '<\\/');
 // page.js goes inside the page: it decides at once whether this tab may start the game,
 // instead of waiting behind the preloads for a request of its own.
 const pageScript = ['cannot_play.js', 'page.js'].map((f) => fs.readFileSync(path.join(args.page, f), 'utf8')).join('\n').replace(/<\//g, '<\\/');
 const html = fs.readFileSync(path.join(args.page, 'index.html'), 'utf8')
   .replace('<!--preloads-->', () => preloads)
+  .replace('<!--first-paint-->', () => firstPaint)
   .replace('/*files*/', () => filesJson)
   .replace('/*page*/', () => pageScript);
 fs.writeFileSync(path.join(out, 'index.html'), html);
 
-const cached = ['./', 'index.html', 'orbelune.js', 'orbelune.wasm', ...copied, ...fetched.map((f) => 'assets/' + f.p)];
-const version = createHash('sha256');
-for (const p of cached.slice(1)) {
-  const file = p.startsWith('assets/') ? path.join(args.assets, p.slice(7)) : path.join(out, p);
-  version.update(p).update(fs.readFileSync(file));
-}
+// What a start up to the first level needs (the page, its code, those screens' pictures):
+// the worker keeps it on the first visit, in the page's order, also once the page is closed.
+// The rest it keeps as the page fetches it, and an update keeps it all before it is used.
+const shell = ['./', url(code.js), url(code.wasm), ...list.filter((f) => firstVisit.has(f.u)).map((f) => f.u)];
+const all = [...shell, ...list.filter((f) => !firstVisit.has(f.u)).map((f) => f.u), ...plain.map(url)];
 const worker = fs.readFileSync(path.join(args.page, 'sw.js'), 'utf8').replace(
   '/*files*/',
-  `const VERSION = ${JSON.stringify(version.digest('hex').slice(0, 16))};\n` +
-    `const FILES = ${JSON.stringify(cached.filter((p) => p !== 'host.json').map((p) => (p.startsWith('assets/') ? 'assets/' + url(p.slice(7)) : url(p))))};`);
+  `const VERSION = ${JSON.stringify(version)};\nconst SHELL = ${JSON.stringify(shell)};\nconst FILES = ${JSON.stringify(all)};`);
 fs.writeFileSync(path.join(out, 'sw.js'), worker);
 const boot = order.filter((f) => f.b).reduce((n, f) => n + fs.statSync(path.join(args.assets, f.p)).size, 0);
-console.log(`page: ${order.length} assets, ${Object.keys(inline).length} inside the page, ` +
+console.log(`page ${version}: ${order.length} assets, ${Object.keys(inline).length} inside the page, ` +
   `${order.filter((f) => f.b).length} before the first frame (${(boot / 1024).toFixed(0)} KB)`);

@@ -1,34 +1,58 @@
-// The page around the game: one game per browser at a time (a second tab only says so), the
-// host activity's five methods, the game started with its file list, a quiet closing screen
-// when it ends, and the service worker for offline play once every file is here.
+// The page around the game: one game per browser at a time (a second tab only says so, and
+// the tab that plays keeps the game over a reload), the host activity's five methods, the
+// game started with its file list, a quiet closing screen when it ends, and the service
+// worker: offline play from the first visit on, and new builds, each whole, at the next start
+// (or at once, from the main menu's "A new version is ready" line).
 (function () {
   'use strict';
   if (window.orbeluneCannotPlay && !window.orbeluneCannotPlay.canStart()) return;  // cannot_play.js
   var HOST_CLASS = 'com/quenfold/orbelune/AppActivity';
   var PAGE_METHODS = ['rateMe', 'str', 'privacyPolicy'];
+  var UPDATE_NOTICE = 3;  // the runtime's notice of a new version (web_runtime.js)
   var files = JSON.parse(document.getElementById('files').textContent);
+  var started = false;
 
   var show = function (id) {
     document.getElementById('screen').style.display = 'none';
+    document.getElementById('first-paint').classList.add('gone');
     document.getElementById(id).classList.add('shown');
   };
   var hide = function (id) {
     document.getElementById(id).classList.remove('shown');
     document.getElementById('screen').style.display = '';
   };
+  var storage = function (kind) {
+    try { return window[kind]; } catch (e) { return null; }  // refused in some private windows
+  };
+  var remember = function (kind, key, value) {
+    try { if (value === null) storage(kind).removeItem(key); else storage(kind).setItem(key, value); } catch (e) { /* not kept */ }
+  };
+  var recall = function (kind, key) {
+    try { return storage(kind).getItem(key); } catch (e) { return null; }
+  };
 
   // The three page methods open the addresses of "host.json" beside the page, http(s) ones
-  // only; without the file (or the method in it) they do nothing.
+  // only; with no address (or no file) they do nothing. Where a service worker can be in
+  // charge, the file is asked for through it once it is: it answers "no settings" for a file
+  // that is not there, so a start never shows a failed request.
+  var workers = 'serviceWorker' in navigator ? navigator.serviceWorker : null;
   var addresses = {};
-  fetch('host.json', { credentials: 'same-origin' })
-    .then(function (r) { return r.ok ? r.json() : {}; })
-    .then(function (settings) {
-      PAGE_METHODS.forEach(function (m) {
-        var a = settings && settings[m];
-        if (typeof a === 'string' && /^https?:\/\/[^\s"'<>]+$/i.test(a)) addresses[m] = a;
-      });
-    })
-    .catch(function () { /* no settings: the page methods do nothing */ });
+  var readSettings = function () {
+    fetch('host.json', { credentials: 'same-origin', cache: 'no-cache' })
+      .then(function (r) { return r.ok ? r.json() : {}; })
+      .then(function (settings) {
+        PAGE_METHODS.forEach(function (m) {
+          var a = settings && settings[m];
+          if (typeof a === 'string' && /^https?:\/\/[^\s"'<>]+$/i.test(a)) addresses[m] = a;
+        });
+      })
+      .catch(function () { /* no settings: the page methods do nothing */ });
+  };
+  if (workers && !workers.controller && window.isSecureContext) {
+    workers.addEventListener('controllerchange', readSettings, { once: true });
+  } else {
+    readSettings();
+  }
   var host = {};
   PAGE_METHODS.forEach(function (m) {
     host[m] = function () {
@@ -39,10 +63,42 @@
     host[m] = function () { console.log('orbelune: host ' + m + ' (no advertisements in the browser)'); };
   });
 
+  // ------------------------------------------------------------ the service worker
   var offlineReadyResolve;
   var offlineReady = new Promise(function (resolve) { offlineReadyResolve = resolve; });
+  var controls = null;      // the runtime's, once the game runs
+  var restarting = false;   // this page asked for the new build and reloads when it is in
+  var hadController = !!(workers && workers.controller);
+  if (workers) {
+    workers.addEventListener('controllerchange', function () {
+      // A new build took over: the tab that asked for it, or one that has not started its
+      // game yet (its files are the old build's), loads again.
+      if (restarting || (!started && hadController)) location.reload();
+      hadController = true;
+    });
+  }
+  var activateWaiting = function (registration) {
+    if (!registration || !registration.waiting) return false;
+    restarting = true;
+    registration.waiting.postMessage('activate');
+    return true;
+  };
+  var watchUpdates = function (registration) {
+    var announce = function () {
+      if (controls && registration.waiting && workers.controller) controls.notify('update');
+    };
+    registration.addEventListener('updatefound', function () {
+      var installing = registration.installing;
+      if (installing) installing.addEventListener('statechange', announce);
+    });
+    announce();
+    // A long session finds new builds too: looked for whenever the page comes back.
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'visible') registration.update().catch(function () { /* offline */ });
+    });
+  };
   // The manifest and the icon are of no use before the game runs, and on a slow network
-  // their downloads would delay it: they are named once every file of the game is here.
+  // their downloads would delay it: they are named once the first frame is up.
   var addLink = function (rel, href) {
     var link = document.createElement('link');
     link.rel = rel;
@@ -51,64 +107,138 @@
   };
   var registerWorker = function () {
     addLink('manifest', 'manifest.webmanifest');
-    addLink('icon', 'icons/icon-256.png');
-    if (!('serviceWorker' in navigator)) return offlineReadyResolve(false);
-    navigator.serviceWorker.register('sw.js')
-      .then(function () { return navigator.serviceWorker.ready; })
-      .then(function () { offlineReadyResolve(true); })
+    addLink('icon', 'icons/icon-192.png');
+    if (!workers) return offlineReadyResolve(false);
+    workers.register('sw.js', { updateViaCache: 'none' })
+      .then(function (registration) {
+        watchUpdates(registration);
+        return workers.ready;
+      })
+      .then(function (registration) {
+        // Ready once this build's worker is in charge and keeps what a start needs.
+        var ask = function () {
+          var w = registration.active;
+          if (!w) return offlineReadyResolve(false);
+          var channel = new MessageChannel();
+          channel.port1.onmessage = function (e) { offlineReadyResolve(!!e.data); };
+          w.postMessage({ ready: files.version }, [channel.port2]);
+        };
+        ask();
+      })
       .catch(function (e) {
         console.warn('orbelune: no offline play: ' + e);
         offlineReadyResolve(false);
       });
   };
 
+  // ------------------------------------------------------------ the game
   var seed = new URLSearchParams(location.search).get('seed');
+  // A file of this build is missing (the host has a newer one, and this page came from a
+  // cache that kept it too long): the page is fetched afresh and loaded again, once.
+  var refetch = function () {
+    if (recall('sessionStorage', 'orbelune-refetched')) return false;
+    remember('sessionStorage', 'orbelune-refetched', '1');
+    fetch('./', { cache: 'reload', credentials: 'same-origin' })
+      .catch(function () { /* offline: the reload says so */ })
+      .then(function () { location.reload(); });
+    return true;
+  };
+  var cannotLoad = function () {
+    if (refetch()) return;
+    document.getElementById('no-game').textContent = 'The game could not be loaded.';
+    show('no-game');
+  };
   var start = function () {
     return new Promise(function (ended) {
       var script = document.createElement('script');
-      script.src = 'orbelune.js';
+      script.src = files.code.js;
       script.onerror = function () {
-        document.getElementById('no-game').textContent = 'The game could not be loaded.';
-        show('no-game');
+        cannotLoad();
         ended();
       };
       script.onload = function () {
         createOrbelune({
           arguments: seed && /^[0-9]{1,19}$/.test(seed) ? ['--seed', seed] : [],
+          locateFile: function (name) { return /\.wasm$/.test(name) ? files.code.wasm : name; },
           orbelune: {
             files: files.list,
             inline: files.inline,
-            base: 'assets/',
+            cache: files.cache,
             host: (function () { var h = {}; h[HOST_CLASS] = host; return h; })(),
-            onStarted: function (probe) {
+            onStarted: function (probe, runtime) {
+              controls = runtime;
+              remember('sessionStorage', 'orbelune-refetched', null);
               probe.offlineReady = offlineReady;
+              probe.version = files.version;
               window.orbelune = probe;
+              if (workers) workers.getRegistration().then(function (r) { if (r) watchUpdates(r); });
             },
-            onAllArrived: registerWorker,
+            onFirstFrame: function () {
+              document.getElementById('first-paint').classList.add('gone');
+              registerWorker();
+            },
+            onNoticeTapped: function (id) {
+              if (id !== UPDATE_NOTICE || !workers) return;
+              workers.getRegistration().then(function (r) { if (!activateWaiting(r)) location.reload(); });
+            },
             onEnded: function () {
               show('closed');
               ended();
             },
           },
+        }).catch(function (e) {
+          console.warn('orbelune: the game could not start: ' + e);
+          cannotLoad();
+          ended();
         });
       };
       document.body.appendChild(script);
     });
   };
+  // A build downloaded earlier and waiting is taken before the game starts: the next start
+  // always plays the newest build the browser has whole.
+  var startNewest = function () {
+    started = true;
+    if (!workers || !workers.controller) return start();
+    return workers.getRegistration().then(function (r) {
+      if (!activateWaiting(r)) return start();
+      // Reloads once the new worker is in charge; should it never come, the game starts.
+      return new Promise(function (resolve) { setTimeout(resolve, 3000); }).then(function () {
+        restarting = false;
+        return start();
+      });
+    }, start);
+  };
 
-  // One game at a time: the lock is held while the game runs. A tab that cannot have it at
-  // once says why, and starts its game when the other one is closed (a reload lands here
-  // too, for the moment the page it replaces still holds the lock).
+  // ------------------------------------------------------------ one game at a time
+  // The lock is held while the game runs. A tab that cannot have it at once says why, and
+  // starts its game when the other one is closed. A reload of the playing tab gets the game
+  // back: the tab that plays marks its going, and a waiting tab that is handed the lock a
+  // moment after that lets it go again for as long as a reload takes.
+  var HANDOVER_MS = 3000;
+  var LEAVING = 'orbelune-leaving', PLAYED_HERE = 'orbelune-played-here';
   if (navigator.locks && navigator.locks.request) {
     var granted = false;
     var note = setTimeout(function () { if (!granted) show('another-tab'); }, 1500);
-    navigator.locks.request('orbelune-game', function () {
-      granted = true;
-      clearTimeout(note);
-      hide('another-tab');
-      return start();
-    });
+    var ask = function () {
+      navigator.locks.request('orbelune-game', function () {
+        var left = Number(recall('localStorage', LEAVING) || 0);
+        var since = Date.now() - left;
+        if (!recall('sessionStorage', PLAYED_HERE) && since >= 0 && since < HANDOVER_MS) {
+          setTimeout(ask, HANDOVER_MS - since);
+          return undefined;  // the lock goes back at once
+        }
+        granted = true;
+        clearTimeout(note);
+        hide('another-tab');
+        remember('sessionStorage', PLAYED_HERE, '1');
+        remember('localStorage', LEAVING, null);
+        window.addEventListener('pagehide', function () { remember('localStorage', LEAVING, String(Date.now())); });
+        return startNewest();
+      });
+    };
+    ask();
   } else {
-    start();
+    startNewest();
   }
 })();

@@ -19,6 +19,7 @@
 #include "engine/core/geometry.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/player_notices.h"
 #include "engine/core/random.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/transition.h"
@@ -120,6 +121,8 @@ class Engine {
     KeyValueStore& store() { return *store_; }
     Audio& audio() { return *audio_; }
     HostBridge& host() { return *host_; }
+    // What the platform has to tell the player; the game shows it (PlayerNotices).
+    PlayerNotices& notices() { return notices_; }
 
     // A fresh seed per particle system: their randomness never touches the game's.
     uint64_t next_particle_seed() { return ++particle_seed_; }
@@ -148,6 +151,7 @@ class Engine {
     ActionManager actions_;
     Scheduler scheduler_;
     EventDispatcher events_;
+    PlayerNotices notices_;
 
     std::unique_ptr<Scene> running_;
     struct Pending {

@@ -36,6 +36,8 @@ void orbelune_web_store_changed();
 void orbelune_web_frame_drawn(double cpu_ms, const char* screen);
 void orbelune_web_waiting(int waiting);
 void orbelune_web_ended();
+void orbelune_web_notice_tapped(int id);
+int orbelune_web_next_warm_picture(char* path, int size);
 }
 
 namespace engine {
@@ -51,6 +53,11 @@ enum AssetState { unknown = 0, on_its_way = 1, arrived = 2 };
 // A frame that comes a little early still counts: animation frames jitter around 1/60 s.
 constexpr double early_ms = 3;
 
+// A frame that left this much of its 1/60 s unused decodes one picture the next screens will
+// show (the runtime names them as they arrive): a screen's first frame then finds them ready
+// instead of decoding them all at once, a long stall on a phone.
+constexpr double warm_budget_ms = 8;
+
 class WebApp {
   public:
     WebApp(Application& app, WebAppOptions options) : app_(app) {
@@ -63,6 +70,7 @@ class WebApp {
         config.host = options.host ? std::move(options.host) : std::make_unique<WebHostBridge>();
         engine_ = std::make_unique<Engine>(std::move(config));
         focus_ = std::make_unique<FocusControl>(*engine_);
+        engine_->notices().on_tapped([](int id) { orbelune_web_notice_tapped(id); });
         if (options.on_engine)
             options.on_engine(*engine_);
         engine_->on_window_view([this](WindowView&) { open_display(); });
@@ -117,10 +125,7 @@ class WebApp {
             end();
             return;
         }
-        if (engine_->store().writes() != writes_seen_) {
-            writes_seen_ = engine_->store().writes();
-            orbelune_web_store_changed();
-        }
+        sync_store();
         if (!pictures_arrived()) {
             set_waiting(true);
             return;
@@ -158,6 +163,11 @@ class WebApp {
 
     void key(int code, bool pressed) { engine_->queue_input(KeyEvent{code, pressed}); }
 
+    // From the page: a line for the player, shown by the game (PlayerNotices).
+    void notice(int id, const char* text, bool lasting) {
+        engine_->notices().post(id, text ? text : "", lasting);
+    }
+
     // The page's arrow, W A S D, Enter and Space keys and mouse moves (web_runtime.js).
     void focus(int action, bool pressed) {
         if (action >= 0 && action <= 3) {
@@ -174,8 +184,10 @@ class WebApp {
         if (!launched_ || visible == !background_)
             return;
         background_ = !visible;
-        if (background_)
+        if (background_) {
             focus_->let_go();  // the page may never hear the key come up
+            sync_store();      // a hidden page may be closed without another word
+        }
         if (background_)
             app_.application_did_enter_background(*engine_);
         else
@@ -375,12 +387,27 @@ class WebApp {
         renderer_->present();
         const std::string screen = web_probe::screen_name(*engine_);
         orbelune_web_frame_drawn(emscripten_get_now() - started_ms, screen.c_str());
+        if (emscripten_get_now() - started_ms < warm_budget_ms)
+            warm_one_picture();
+    }
+
+    void warm_one_picture() {
+        char path[512];
+        if (orbelune_web_next_warm_picture(path, int(sizeof path)) > 0)
+            scene_->textures().get(path);
+    }
+
+    // The store file was written: its copy in IndexedDB follows at once.
+    void sync_store() {
+        if (engine_->store().writes() == writes_seen_)
+            return;
+        writes_seen_ = engine_->store().writes();
+        orbelune_web_store_changed();
     }
 
     void end() {
         emscripten_cancel_main_loop();
-        if (engine_->store().writes() != writes_seen_)
-            orbelune_web_store_changed();
+        sync_store();
         engine_->audio().stop_background_music();
         orbelune_web_ended();
     }
@@ -428,6 +455,10 @@ EMSCRIPTEN_KEEPALIVE void orbelune_web_touch(void* app, int phase, float x, floa
 
 EMSCRIPTEN_KEEPALIVE void orbelune_web_key(void* app, int code, int pressed) {
     static_cast<engine::WebApp*>(app)->key(code, pressed != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void orbelune_web_notice(void* app, int id, const char* text, int lasting) {
+    static_cast<engine::WebApp*>(app)->notice(id, text, lasting != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void orbelune_web_focus(void* app, int action, int pressed) {

@@ -1,5 +1,5 @@
 // The functions the engine's C++ calls in the browser (emscripten --js-library). Each only
-// hands over to the runtime (web_runtime.js), which holds the page's state.
+// hands over to the runtime (web_runtime*.js), which holds the page's state.
 mergeInto(LibraryManager.library, {
   orbelune_web_start: function (app, designWidth, designHeight) {
     OrbeluneRuntime.start(app, designWidth, designHeight);
@@ -42,5 +42,14 @@ mergeInto(LibraryManager.library, {
   },
   orbelune_web_host_call: function (classPath, method) {
     OrbeluneRuntime.host.call(UTF8ToString(classPath), UTF8ToString(method));
+  },
+  orbelune_web_next_warm_picture: function (buffer, size) {
+    var path = OrbeluneRuntime.files.nextWarm();
+    if (!path) return 0;
+    stringToUTF8(path, buffer, size);
+    return 1;
+  },
+  orbelune_web_notice_tapped: function (id) {
+    OrbeluneRuntime.noticeTapped(id);
   },
 });

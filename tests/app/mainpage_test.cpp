@@ -343,3 +343,44 @@ TEST_F(Menu, HostPagesAreAskedForAndAMissingMethodChangesNothingElse) {
 }
 
 }  // namespace
+
+// What the platform has for the player: a lasting notice is offered on every main menu until
+// tapped, one that does not last on one menu only (and first); neither shows elsewhere.
+TEST_F(Menu, PlatformNoticesShowOnTheMenuOnlyAndATapAnswersThem) {
+    engine::PlayerNotices& notices = stage().engine().notices();
+    std::vector<int> tapped;
+    notices.on_tapped([&](int id) { tapped.push_back(id); });
+    const auto line = [&]() -> std::string {
+        engine::Node* n = stage().find("notice");
+        auto* b =
+            n && n->child_count() ? dynamic_cast<engine::Button*>(n->children()[0].get()) : nullptr;
+        return b && b->title_label() ? b->title_label()->string() : "";
+    };
+    notices.post(1, "Progress cannot be kept in this browser", false);
+    stage().step();  // posted while the menu is up
+    EXPECT_EQ(line(), "Progress cannot be kept in this browser");
+    notices.post(2, "A new version is ready: tap to restart", true);
+    stage().step();
+    EXPECT_EQ(line(), "A new version is ready: tap to restart");
+
+    // The level select and a level show no line; the next menu shows only the lasting one,
+    // and one posted while the menu fades out (the level select's first save failing).
+    tap("Button_13");
+    notices.post(4, "Posted while the menu leaves", false);
+    settle_transition();
+    EXPECT_EQ(stage().find("notice"), nullptr) << "a notice on the level select";
+    stage().engine().replace_scene(mainpage::createScene(stage().engine()));
+    stage().step();
+    EXPECT_EQ(line(), "Posted while the menu leaves");
+    stage().engine().replace_scene(mainpage::createScene(stage().engine()));
+    stage().step();
+    EXPECT_EQ(line(), "A new version is ready: tap to restart");
+    stage().step(30);  // the title settles; the line takes taps at once anyway
+    engine::Node* n = stage().find("notice");
+    ASSERT_NE(n, nullptr);
+    ASSERT_GT(n->child_count(), 0u);
+    tap(*n->children()[0]);
+    EXPECT_EQ(tapped, std::vector<int>{2});
+    EXPECT_EQ(line(), "") << "the tapped line stayed";
+    EXPECT_EQ(layer<mainpage>() != nullptr, true) << "a tap on the line pressed something else";
+}

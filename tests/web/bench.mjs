@@ -2,8 +2,13 @@
 // node tests/web/bench.mjs --root build/web/page [--runs 5] (scripts/web.sh bench runs it).
 // Every run is a first visit (a new browser profile: empty caches, no service worker). Prints
 // each figure's median over the runs beside its budget; a benchmark, so it always exits 0
-// once it has measured (a figure over budget is marked "OVER").
+// once it has measured (a figure over budget is marked "OVER"). Also: the first frame with
+// the browser held to two cores (taskset -c 0,1), the slow profile tapped straight through to
+// a playable level 1, the loading screen on Lighthouse's own throttling, and Lighthouse 12
+// itself (its mobile profile, three runs, the medians).
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import {
@@ -16,6 +21,8 @@ const MAIN_MENU = 'Layer11';
 
 // A mid-range phone on a poor network: four times slower CPU, 150 ms round trip, 1.6 Mbit/s.
 const slowNetwork = { offline: false, latency: 150, download: (1.6e6 / 8), upload: (750e3 / 8) };
+// Lighthouse's own mobile throttling as DevTools applies it: 562.5 ms a request, 1.47 Mbit/s.
+const lighthouseNetwork = { offline: false, latency: 562.5, download: (1.6e6 * 0.9 / 8), upload: (750e3 * 0.9 / 8) };
 
 const mark = (page, name) => page.evaluate((n) => {
   const e = performance.getEntriesByName(n)[0];
@@ -86,19 +93,91 @@ async function firstVisit(server) {
   }
 }
 
-async function slowVisit(server) {
+// A first visit on a slow profile, the player tapping straight through: the main menu's play
+// button, level 1, the start panel's button, as soon as each takes a tap. Level 1 is playable
+// once its board is full and takes taps.
+async function slowVisit(server, network, { tapThrough = true } = {}) {
   const { browser, close } = await launchBrowser();
   try {
     const page = await phonePage(browser);
     await page.emulateCPUThrottling(4);
-    await page.emulateNetworkConditions(slowNetwork);
+    await page.emulateNetworkConditions(network);
     await page.goto(server.url, { timeout: 60000 });
     await waitForGame(page);
     await waitForScreen(page, MAIN_MENU, 60);
-    return { loading: await mark(page, 'orbelune:screen:loading'), menu: await mark(page, `orbelune:screen:${MAIN_MENU}`) };
+    const out = {
+      paint: await page.evaluate(() => (performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime || null),
+      loading: await mark(page, 'orbelune:screen:loading'), menu: await mark(page, `orbelune:screen:${MAIN_MENU}`),
+    };
+    if (!tapThrough) return out;
+    const tapWhenThere = async (find, what) => {
+      await until(page, find, null, what, 60);
+      const p = await page.evaluate(find);
+      const box = await page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        return { left: r.left, top: r.top, width: r.width, height: r.height };
+      });
+      await page.touchscreen.tap(box.left + (p.x / 480) * box.width, box.top + ((800 - p.y) / 800) * box.height);
+    };
+    const ready = (scene) => `(() => { const s = window.orbelune.state(); return s.scene === '${scene}' && !s.transition && s.input; })()`;
+    await tapWhenThere(`${ready(MAIN_MENU)} && window.orbelune.find('Button_13')`, 'the play button');
+    await tapWhenThere(`${ready('Layer')} && window.orbelune.findText('1')`, 'level 1\'s button');
+    // The start panel's button takes a tap once the panel has slid in.
+    for (let i = 0; i < 600; i++) {
+      await tapWhenThere('window.orbelune.find(\'Button_1\')', 'the start panel');
+      await sleep(100);
+      if (!(await page.evaluate(() => window.orbelune.find('Button_1')))) break;
+    }
+    await until(page, () => {
+      const s = window.orbelune.state();
+      const pieces = window.orbelune.pictures().filter((p) => /^image\/[0-4]\.png$/.test(p.t)).length;
+      return s.input && pieces >= 81 && !s.waiting;
+    }, null, 'level 1 playable', 90);
+    out.level1 = await page.evaluate(() => performance.now());
+    return out;
   } finally {
     await close();
   }
+}
+
+// The first frame with the browser on two cores only, as a mid-range phone has them free.
+async function twoCoreFirstFrame(server) {
+  const wrapper = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'orbelune-taskset-')), 'chromium');
+  fs.writeFileSync(wrapper, `#!/bin/sh\nexec taskset -c 0,1 ${process.env.CHROMIUM || '/usr/bin/chromium'} "$@"\n`, { mode: 0o755 });
+  const saved = process.env.CHROMIUM;
+  process.env.CHROMIUM = wrapper;
+  const { browser, close } = await launchBrowser();
+  if (saved === undefined) delete process.env.CHROMIUM; else process.env.CHROMIUM = saved;
+  try {
+    const page = await phonePage(browser);
+    await page.goto(server.url);
+    await waitForGame(page);
+    await until(page, () => performance.getEntriesByName('orbelune:first-frame').length > 0, null, 'the first frame');
+    return await mark(page, 'orbelune:first-frame');
+  } finally {
+    await close();
+    fs.rmSync(path.dirname(wrapper), { recursive: true, force: true });
+  }
+}
+
+// One Lighthouse run on its mobile profile (simulated throttling), with Debian's Chromium.
+function lighthouse(url) {
+  const out = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'orbelune-lighthouse-')), 'report.json');
+  const flags = ['--headless=new', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
+  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+  const run = spawnSync(path.join(repo, 'tests/web/node_modules/.bin/lighthouse'), [url, '--quiet',
+    `--chrome-flags=${flags.join(' ')}`, '--only-categories=performance,accessibility,best-practices,seo',
+    '--output=json', `--output-path=${out}`], { env: { ...process.env, CHROME_PATH: process.env.CHROMIUM || '/usr/bin/chromium' }, timeout: 240000 });
+  if (!fs.existsSync(out)) throw new Error(`lighthouse: ${run.stderr}`);
+  const r = JSON.parse(fs.readFileSync(out, 'utf8'));
+  fs.rmSync(path.dirname(out), { recursive: true, force: true });
+  const score = (c) => Math.round((r.categories[c].score || 0) * 100);
+  return {
+    performance: score('performance'), accessibility: score('accessibility'), bestPractices: score('best-practices'), seo: score('seo'),
+    fcp: r.audits['first-contentful-paint'].numericValue, lcp: r.audits['largest-contentful-paint'].numericValue,
+    cls: r.audits['cumulative-layout-shift'].numericValue, tbt: r.audits['total-blocking-time'].numericValue,
+  };
 }
 
 const median = (xs) => {
@@ -110,14 +189,19 @@ const line = (what, value, unit, budget, within) =>
 
 const server = await startServer(root, { log: true });
 try {
-  const fast = [], slow = [];
+  const fast = [], slow = [], two = [], lh = [], lhThrottled = [];
   for (let i = 0; i < runs; i++) { fast.push(await firstVisit(server)); if (process.env.BENCH_DEBUG) console.log(JSON.stringify(fast[fast.length - 1])); }
-  for (let i = 0; i < runs; i++) slow.push(await slowVisit(server));
+  for (let i = 0; i < runs; i++) two.push(await twoCoreFirstFrame(server));
+  for (let i = 0; i < runs; i++) { slow.push(await slowVisit(server, slowNetwork)); if (process.env.BENCH_DEBUG) console.log(JSON.stringify(slow.at(-1))); }
+  for (let i = 0; i < runs; i++) lhThrottled.push(await slowVisit(server, lighthouseNetwork, { tapThrough: false }));
+  for (let i = 0; i < 3; i++) { lh.push(lighthouse(server.url)); if (process.env.BENCH_DEBUG) console.log(JSON.stringify(lh.at(-1))); }
   const m = (list, key) => median(list.map((r) => r[key]));
   console.log(`median of ${runs} first visits, headless Chromium, 390 x 844 at 3 device pixels a point`);
   const ff = m(fast, 'firstFrame'), bf = m(fast, 'beforeFirst'), tot = m(fast, 'total');
   const fps = m(fast, 'fps'), cpu = m(fast, 'frameCpu'), busy = m(fast, 'mainThread');
   line('first frame after navigation start', ff.toFixed(0), 'ms', '<= 500 ms', ff <= 500);
+  const ff2 = median(two);
+  line('  the same on two cores (taskset -c 0,1)', ff2.toFixed(0), 'ms', '<= 500 ms', ff2 <= 500);
   const bfz = m(fast, 'beforeFirstGzip');
   line('bytes before the first frame, gzipped', (bfz / 1024).toFixed(0), 'KB', '<= 1024 KB', bfz <= 1024 * 1024);
   line('  the same as sent (brotli)', (bf / 1024).toFixed(0), 'KB', '<= 1024 KB', bf <= 1024 * 1024);
@@ -127,10 +211,27 @@ try {
   line('  the same at 1 device pixel a point', low.toFixed(1), '/s', '60', low >= 59);
   line('main menu frame CPU, engine (95th pct)', cpu.toFixed(2), 'ms', '<= 4 ms', cpu <= 4);
   line('main menu main-thread time a frame', busy.toFixed(2), 'ms', '<= 4 ms', busy <= 4);
-  const ls = m(slow, 'loading'), ms = m(slow, 'menu');
+  const ls = m(slow, 'loading'), ms = m(slow, 'menu'), l1 = m(slow, 'level1'), lp = m(slow, 'paint');
   console.log('throttled: CPU x4, network 150 ms round trip, 1.6 Mbit/s down');
-  line('loading screen drawn', ls.toFixed(0), 'ms', '<= 2000 ms', ls <= 2000);
+  line('loading screen painted (HTML)', lp.toFixed(0), 'ms', '', true);
+  line('loading screen drawn by the game', ls.toFixed(0), 'ms', '<= 2000 ms', ls <= 2000);
   line('main menu drawn', ms.toFixed(0), 'ms', '<= 5000 ms', ms <= 5000);
+  line('level 1 playable, tapped straight through', l1.toFixed(0), 'ms', '<= 8000 ms', l1 <= 8000);
+  const tp = m(lhThrottled, 'paint'), tl = m(lhThrottled, 'loading'), tm = m(lhThrottled, 'menu');
+  console.log('Lighthouse\'s throttling: CPU x4, 562.5 ms a request, 1.47 Mbit/s down');
+  line('loading screen painted (HTML)', tp.toFixed(0), 'ms', '<= 2000 ms', tp <= 2000);
+  line('loading screen drawn by the game', tl.toFixed(0), 'ms', '', true);
+  line('main menu drawn', tm.toFixed(0), 'ms', '', true);
+  console.log('Lighthouse 12.2.3, mobile, median of 3 runs');
+  for (const [key, label] of [['performance', 'Performance'], ['accessibility', 'Accessibility'], ['bestPractices', 'Best Practices'], ['seo', 'SEO']]) {
+    const v = m(lh, key);
+    line(`  ${label}`, String(v), '', '>= 95', v >= 95);
+  }
+  const fcp = m(lh, 'fcp'), cls = m(lh, 'cls'), tbt = m(lh, 'tbt'), lcp = m(lh, 'lcp');
+  line('  first contentful paint', fcp.toFixed(0), 'ms', '', true);
+  line('  largest contentful paint', lcp.toFixed(0), 'ms', '', true);
+  line('  cumulative layout shift', cls.toFixed(3), '', '< 0.1', cls < 0.1);
+  line('  total blocking time', tbt.toFixed(0), 'ms', '', true);
 } finally {
   server.stop();
 }

@@ -94,6 +94,7 @@ async function runCheck(engine, check) {
       notRun: (reason) => { throw new NotRun(reason); },
       log,
       killBrowser: () => session.kill(),
+      throttle: (page, conditions) => session.throttle(page, conditions),  // needs 'throttle'
       openAddresses: () => session.openAddresses(),
       preparePageCopy,
     };

@@ -22,7 +22,7 @@ export const checks = [{
     expect(found.display === 'standalone' && found.orientation === 'portrait' && found.name === 'Orbelune',
       `manifest: ${JSON.stringify(found)}`);
     expect(found.icons.length >= 2 && found.icons.every((i) => i.sizes === i.got) &&
-      found.icons.some((i) => i.got === '512x512') && found.icons.some((i) => i.got === '256x256'),
+      found.icons.some((i) => i.got === '512x512') && found.icons.some((i) => i.got === '192x192'),
       `icons: ${JSON.stringify(found.icons)}`);
   },
 }];

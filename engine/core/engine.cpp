@@ -111,12 +111,11 @@ void Engine::step(float dt) {
     if (!animating_ || ended_)
         return;
     ++frames_;
+    // No input reaches either scene while a transition runs.
     std::vector<InputEvent> input = std::move(input_);
     input_.clear();
-    // No input reaches either scene while a transition runs.
     if (!transition_)
-        for (const auto& event : input)
-            events_.dispatch(event, running_.get());
+        dispatch(input);
     actions_.update(dt);
     scheduler_.update(dt);
     if (transition_) {
@@ -127,6 +126,19 @@ void Engine::step(float dt) {
     apply_pending_scene();
     collect_garbage();
     store_->end_of_frame();
+}
+
+void Engine::deliver_input() {
+    if (!animating_ || ended_ || transition_ || input_.empty())
+        return;
+    std::vector<InputEvent> input = std::move(input_);
+    input_.clear();
+    dispatch(input);
+}
+
+void Engine::dispatch(const std::vector<InputEvent>& input) {
+    for (const auto& event : input)
+        events_.dispatch(event, running_.get());
 }
 
 void Engine::collect_garbage() {

@@ -103,6 +103,10 @@ class Engine {
     // --- the frame ---
     // Queued input is delivered at the start of the next frame.
     void queue_input(InputEvent event) { input_.push_back(event); }
+    // Queued input delivered at once, where the next step would deliver it: a browser lets
+    // a page open a window only inside the player's own event, so its backend hands a touch
+    // over there. Held for the next step while the scene is in a transition or not animating.
+    void deliver_input();
     void step(float dt);
     uint64_t frame_count() const { return frames_; }
     // Particles are only simulated when something draws them; headless runs skip the work.
@@ -138,6 +142,7 @@ class Engine {
     void collect_garbage();
 
   private:
+    void dispatch(const std::vector<InputEvent>& input);
     void apply_pending_scene();
     void finish_transition();
 

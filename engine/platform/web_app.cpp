@@ -159,9 +159,21 @@ class WebApp {
                 break;
         }
         engine_->queue_input(TouchEvent{p, at, touch_id_});
+        deliver_now();
     }
 
-    void key(int code, bool pressed) { engine_->queue_input(KeyEvent{code, pressed}); }
+    void key(int code, bool pressed) {
+        engine_->queue_input(KeyEvent{code, pressed});
+        deliver_now();
+    }
+
+    // Input reaches the game inside the browser's own event handler, so that what a button
+    // does runs within the player's gesture: a browser opens a window (the host's addresses)
+    // only from there. While the game waits for pictures it is held for the next step.
+    void deliver_now() {
+        if (launched_ && !waiting_ && !context_lost_)
+            engine_->deliver_input();
+    }
 
     // From the page: a line for the player, shown by the game (PlayerNotices).
     void notice(int id, const char* text, bool lasting) {
@@ -178,6 +190,7 @@ class WebApp {
         } else if (action == 5) {
             focus_->pointer_used();
         }
+        deliver_now();
     }
 
     void visibility(bool visible) {

@@ -90,4 +90,35 @@ TEST_F(EventsTest, NoInputReachesEitherSceneDuringATransition) {
     EXPECT_FALSE(t->in_transition());
 }
 
+// A browser opens a window only inside the player's own event: a tap delivered at once runs
+// the button's click there, before any step; what a step would not deliver now waits for one.
+TEST_F(EventsTest, InputDeliveredAtOnceClicksBeforeTheNextStepAndWaitsWhereAStepWould) {
+    const auto press = [this] {
+        t->queue_input(TouchEvent{TouchPhase::began, {240, 400}, 3});
+        t->queue_input(TouchEvent{TouchPhase::ended, {240, 400}, 3});
+        t->deliver_input();
+    };
+    const uint64_t frames = t->frame_count();
+    press();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(t->frame_count(), frames);
+    t.step();
+    EXPECT_EQ(clicks, 1) << "a tap delivered at once was delivered again by the step";
+
+    t->stop_animation();  // in the background: held until the game runs again
+    press();
+    EXPECT_EQ(clicks, 1);
+    t->start_animation();
+    t.step();
+    EXPECT_EQ(clicks, 2);
+
+    t->replace_scene(Scene::create(*t), TransitionKind::fade, 1.0f);
+    t.step();
+    ASSERT_TRUE(t->in_transition());
+    press();  // held, and then dropped by the step as any input during a transition
+    t.step();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(board_touches, 0);
+}
+
 }  // namespace

@@ -14,12 +14,14 @@ export const checks = [{
       const server = await ctx.startServer({ root: copy });
       fs.writeFileSync(path.join(copy, 'host.json'), JSON.stringify({ privacyPolicy: `${server.url}privacy`, str: 'javascript:alert(1)' }));
       const page = await ctx.newPage({ sharp: false });
-      // What the page asked to open, whether the browser let it or not.
+      // What the page asked to open, and inside which of the browser's events: a phone's
+      // browser opens a window only inside the touch's own, where the other engines here
+      // would let a later frame open one too.
       await page.addInitScript(() => {
         const open = window.open;
         window.orbeluneAsked = [];
         window.open = function (url, ...rest) {
-          window.orbeluneAsked.push(String(url));
+          window.orbeluneAsked.push({ url: String(url), during: window.event ? window.event.type : 'no event' });
           return open.call(this, url, ...rest);
         };
       });
@@ -32,10 +34,8 @@ export const checks = [{
       let open = [];
       for (let i = 0; i < 50 && !(open = await ctx.openAddresses()).includes(wanted); i++) await sleep(100);
       const asked = await page.eval(() => window.orbeluneAsked);
-      expect(asked.length === 1 && asked[0] === wanted, `the privacy button asked to open ${JSON.stringify(asked)}`);
-      if (!open.includes(wanted) && !ctx.engine.can('transientActivation'))
-        ctx.notRun(`the page asked for ${wanted} in the frame after the touch, and ${ctx.engine.name} opens a window ` +
-          'only from inside the touch\'s own event: the game must open it there');
+      expect(asked.length === 1 && asked[0].url === wanted, `the privacy button asked to open ${JSON.stringify(asked)}`);
+      expect(asked[0].during === 'pointerup', `the page asked for the address during ${asked[0].during}, not inside the touch's end`);
       expect(open.includes(wanted), `the privacy button opened none of ${JSON.stringify(open)}`);
     } finally {
       fs.rmSync(copy, { recursive: true, force: true });

@@ -31,7 +31,7 @@ export function chromium() {
   return {
     name: 'chromium',
     has: ['phoneViewport', 'console', 'offline', 'touch', 'multiTouch', 'loseContext', 'kill', 'throttle',
-      'serviceWorker', 'initScript', 'resize', 'transientActivation'],
+      'serviceWorker', 'initScript', 'resize'],
     lacks: {},
     async start() {},
     async stop() {},

@@ -21,7 +21,7 @@ export function firefox() {
   return {
     name: 'firefox',
     has: ['phoneViewport', 'console', 'offline', 'touch', 'multiTouch', 'loseContext', 'kill', 'serviceWorker',
-      'initScript', 'resize', 'transientActivation'],
+      'initScript', 'resize'],
     lacks: {
       throttle: 'Firefox over WebDriver BiDi has no CPU or network throttling',
     },

@@ -221,7 +221,6 @@ export function webkit() {
       offline: 'W3C WebDriver cannot cut a page\'s network',
       kill: 'MiniBrowser under automation keeps no browser profile past its process',
       throttle: 'W3C WebDriver has no CPU or network throttling',
-      transientActivation: 'WebKit lets a page open a window only from inside the touch\'s own event handler',
     },
     // The page this engine is served: a copy with the console listener.
     preparePageCopy: addConsoleListener,

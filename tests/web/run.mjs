@@ -12,7 +12,8 @@
 // in server.mjs), newPage({sharp}) (a page driver, drivers/page.mjs), notRun(reason),
 // log(text), killBrowser() ('kill'), openAddresses() (every page open in the check's
 // browser), preparePageCopy(dir) (a page folder the check copied itself, made ready for the
-// engine: WebKit's gets the console listener).
+// engine: WebKit's gets the console listener), tempDir(prefix) (a folder removed after the
+// check).
 //
 // Prints one line a check and engine, a table of engine x check, what was not run and why,
 // and last "N passed, N failed"; exits nonzero when one failed.
@@ -48,6 +49,10 @@ for (const file of fs.readdirSync(checksDir).filter((f) => f.endsWith('.mjs')).s
   for (const c of module.checks || []) checks.push({ ...c, file });
 }
 const selected = checks.filter((c) => !only || c.name.includes(only));
+if (!selected.length) {
+  console.error(`run.mjs: no check's name has ${JSON.stringify(only)}`);
+  process.exit(2);
+}
 
 class NotRun extends Error {}
 
@@ -67,10 +72,15 @@ async function runCheck(engine, check) {
     if (engine.preparePageCopy) engine.preparePageCopy(dir);
     return dir;
   };
-  const copyOfRoot = () => {
-    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orbelune-page-'));
-    fs.cpSync(root, dir, { recursive: true });
+  // A folder of the check's own, removed once its servers and browser are stopped.
+  const tempDir = (prefix = 'orbelune-check-') => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
     copies.push(dir);
+    return dir;
+  };
+  const copyOfRoot = () => {
+    const dir = tempDir('orbelune-page-');
+    fs.cpSync(root, dir, { recursive: true });
     return preparePageCopy(dir);
   };
   const startServer = async ({ root: dir, kind = 'own' } = {}) => {
@@ -97,6 +107,7 @@ async function runCheck(engine, check) {
       throttle: (page, conditions) => session.throttle(page, conditions),  // needs 'throttle'
       openAddresses: () => session.openAddresses(),
       preparePageCopy,
+      tempDir,
     };
     const seconds = check.seconds || 300;
     const running = check.run(ctx);

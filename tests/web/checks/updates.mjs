@@ -3,8 +3,6 @@
 // Last-Modified only, one letting browsers keep everything for ten minutes). B must play
 // within two starts, every start must reach the main menu, and a page must only ever run
 // files of its own build.
-import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { makeBuild, publish, versionOf } from '../builds.mjs';
 import { MAIN_MENU, expect } from '../game.mjs';
@@ -31,27 +29,22 @@ const lineShown = (page) => page.eval((text) => window.orbelune.state().labels.s
 
 // A served from a folder of its own, then B put up in its place.
 async function fromAToB(ctx, kind) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orbelune-update-'));
+  // The site stays while the check's server serves it; the folder goes after the check.
+  const dir = ctx.tempDir('orbelune-update-');
   const site = path.join(dir, 'site'), b = path.join(dir, 'b');
-  try {
-    publish(ctx.root, site);
-    const a = versionOf(ctx.root);
-    const server = await ctx.startServer({ root: site, kind });
-    const page = await ctx.newPage({ sharp: false });
-    await page.goto(server.url);
-    const first = await started(page);
-    expect(first.version === a && !first.foreign.length, `the first visit: ${JSON.stringify(first)}`);
-    expect(await page.eval(() => window.orbelune.offlineReady), 'the first visit was not kept for offline play');
-    const bVersion = makeBuild(b, 'B');
-    ctx.preparePageCopy(b);
-    expect(bVersion !== a, 'build B has the version of A');
-    publish(b, site);
-    return { page, a, b: bVersion, server };
-  } finally {
-    // The site stays while the check's server serves it; the folder goes with the system's
-    // temporary files (the server is stopped with the check).
-    process.once('exit', () => fs.rmSync(dir, { recursive: true, force: true }));
-  }
+  publish(ctx.root, site);
+  const a = versionOf(ctx.root);
+  const server = await ctx.startServer({ root: site, kind });
+  const page = await ctx.newPage({ sharp: false });
+  await page.goto(server.url);
+  const first = await started(page);
+  expect(first.version === a && !first.foreign.length, `the first visit: ${JSON.stringify(first)}`);
+  expect(await page.eval(() => window.orbelune.offlineReady), 'the first visit was not kept for offline play');
+  const bVersion = makeBuild(b, 'B');
+  ctx.preparePageCopy(b);
+  expect(bVersion !== a, 'build B has the version of A');
+  publish(b, site);
+  return { page, a, b: bVersion, server };
 }
 
 const kinds = [

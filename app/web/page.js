@@ -213,28 +213,30 @@
   // ------------------------------------------------------------ one game at a time
   // The lock is held while the game runs. A tab that cannot have it at once says why, and
   // starts its game when the other one is closed. A reload of the playing tab gets the game
-  // back: the tab that plays marks its going, and a waiting tab that is handed the lock a
-  // moment after that lets it go again for as long as a reload takes.
+  // back: a waiting tab handed the lock lets it go at once and takes it only if it is still
+  // free a moment later, while the tab that played (its session remembers) takes it when it
+  // comes. Nothing the going tab writes is read: another tab may see it too late.
   var HANDOVER_MS = 3000;
-  var LEAVING = 'orbelune-leaving', PLAYED_HERE = 'orbelune-played-here';
+  var PLAYED_HERE = 'orbelune-played-here';
   if (navigator.locks && navigator.locks.request) {
     var granted = false;
     var note = setTimeout(function () { if (!granted) show('another-tab'); }, 1500);
+    var play = function () {
+      granted = true;
+      clearTimeout(note);
+      hide('another-tab');
+      remember('sessionStorage', PLAYED_HERE, '1');
+      return startNewest();
+    };
     var ask = function () {
-      navigator.locks.request('orbelune-game', function () {
-        var left = Number(recall('localStorage', LEAVING) || 0);
-        var since = Date.now() - left;
-        if (!recall('sessionStorage', PLAYED_HERE) && since >= 0 && since < HANDOVER_MS) {
-          setTimeout(ask, HANDOVER_MS - since);
+      navigator.locks.request('orbelune-game', { ifAvailable: true }, function (free) {
+        if (free) return play();
+        navigator.locks.request('orbelune-game', function () {
+          if (recall('sessionStorage', PLAYED_HERE)) return play();
+          setTimeout(ask, HANDOVER_MS);
           return undefined;  // the lock goes back at once
-        }
-        granted = true;
-        clearTimeout(note);
-        hide('another-tab');
-        remember('sessionStorage', PLAYED_HERE, '1');
-        remember('localStorage', LEAVING, null);
-        window.addEventListener('pagehide', function () { remember('localStorage', LEAVING, String(Date.now())); });
-        return startNewest();
+        });
+        return undefined;
       });
     };
     ask();

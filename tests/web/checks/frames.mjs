@@ -7,27 +7,30 @@ export const checks = [{
   async run(ctx) {
     for (const hz of [120, 90]) {
       const page = await ctx.newPage({ sharp: false });
-      // Animation frames at the screen's rate, as such a phone's browser gives them.
+      // Animation frames at the screen's rate, as such a phone's browser gives them, on a
+      // clock of the page's own that moves one such frame at a time: however late a busy
+      // machine runs them, the game sees a steady 120 or 90 Hz screen.
       await page.addInitScript((rate) => {
-        window.animationFrames = 0;
         const period = 1000 / rate;
-        let next = performance.now();
-        window.requestAnimationFrame = (callback) => {
-          next = Math.max(next + period, performance.now());
-          return setTimeout(() => { window.animationFrames++; callback(performance.now()); }, next - performance.now());
-        };
+        let now = performance.now();
+        window.animationFrames = 0;
+        performance.now = () => now;
+        window.requestAnimationFrame = (callback) => setTimeout(() => {
+          now += period;
+          window.animationFrames++;
+          callback(now);
+        }, period);
       }, hz);
       await page.goto(ctx.url);
       await page.waitForGame();
       await page.waitForScreen(MAIN_MENU, 30);
-      const now = () => page.eval(() => [window.orbelune.state().frame, window.animationFrames, performance.now()]);
+      const now = () => page.eval(() => [window.orbelune.state().frame, window.animationFrames]);
       const before = await now();
-      await sleep(3000);
+      await page.until((n) => window.animationFrames >= n, before[1] + 3 * hz, `${3 * hz} frames at ${hz} Hz`);
       const after = await now();
-      const seconds = (after[2] - before[2]) / 1000;
-      const steps = (after[0] - before[0]) / seconds, frames = (after[1] - before[1]) / seconds;
-      expect(frames > hz * 0.8, `the ${hz} Hz frames came at ${frames.toFixed(0)} a second`);
-      expect(steps > 55 && steps < 63, `at ${hz} Hz the game stepped ${steps.toFixed(1)} times a second`);
+      const frames = after[1] - before[1], steps = after[0] - before[0];
+      const wanted = (frames * 60) / hz;
+      expect(Math.abs(steps - wanted) <= 1, `at ${hz} Hz the game stepped ${steps} times in ${frames} frames, not ${wanted.toFixed(1)}`);
       await page.close();
     }
   },

@@ -80,7 +80,12 @@
   var activateWaiting = function (registration) {
     if (!registration || !registration.waiting) return false;
     restarting = true;
-    registration.waiting.postMessage('activate');
+    var waiting = registration.waiting;
+    // Once what the page preloads is in: the old build's worker is stopped when the new one
+    // takes over, and Firefox fails a request it was still answering.
+    var ask = function () { waiting.postMessage('activate'); };
+    if (document.readyState === 'complete') ask();
+    else window.addEventListener('load', ask, { once: true });
     return true;
   };
   var watchUpdates = function (registration) {

@@ -1,6 +1,8 @@
 // A clean start as the web judges it: nothing in the console, a page head a phone and a
 // search engine understand, zoom left to the page, and a first paint of the loading screen in
 // HTML that the game's first frame replaces in the same box, nothing moving.
+import fs from 'node:fs';
+import path from 'node:path';
 import { MAIN_MENU, expect } from '../game.mjs';
 
 export const checks = [
@@ -9,15 +11,12 @@ export const checks = [
     needs: ['console'],
     async run(ctx) {
       for (const settings of [true, false]) {
-        const root = settings ? ctx.root : (() => {
-          const dir = ctx.root + '-without-settings';
-          return dir;
-        })();
+        // Without the settings file: a copy of the check's own (engines run side by side
+        // serve the same page folder).
+        const root = settings ? ctx.root : ctx.tempDir('orbelune-page-');
         if (!settings) {
-          const fs = await import('node:fs');
-          fs.rmSync(root, { recursive: true, force: true });
           fs.cpSync(ctx.root, root, { recursive: true });
-          fs.rmSync(`${root}/host.json`);
+          fs.rmSync(path.join(root, 'host.json'));
           ctx.preparePageCopy(root);
         }
         const server = settings ? { url: ctx.url } : await ctx.startServer({ root });
@@ -31,7 +30,6 @@ export const checks = [
         expect(!errors.length && !page.pageErrors().length,
           `${settings ? 'with' : 'without'} host.json: ${JSON.stringify([...errors, ...page.pageErrors()])}`);
         await page.close();
-        if (!settings) (await import('node:fs')).rmSync(root, { recursive: true, force: true });
       }
     },
   },

@@ -5,7 +5,8 @@
 #   build           installs and builds only
 #   dist            builds, then puts the page ready for any static host in build/web/dist
 #                   and build/web/orbelune-web.zip (README: Publish)
-#   test            builds, then runs the browser tests in Chromium, Firefox ESR and WebKitGTK
+#   test            builds, then runs the browser tests in Chromium, Firefox ESR and WebKitGTK,
+#                   side by side (--parallel 1: one after the other)
 #                   (scripts/web.sh test --engine firefox: one engine; --only TEXT: some checks)
 #   bench           builds, then measures the page against its budgets
 #   shot            builds, then takes the README's browser screenshot (docs/web)

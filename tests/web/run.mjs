@@ -1,6 +1,6 @@
 // The browser tests: every check of checks/*.mjs in every chosen engine.
 //   node tests/web/run.mjs --root build/web/page [--engine chromium,firefox,webkit] [--only TEXT]
-//   [--parallel N] (engines run at once)
+//   [--parallel N] (engines run at once; all of them unless told)
 // (scripts/web.sh test runs it). A check module exports `checks`: [{name, needs, browser,
 // seconds, run(ctx)}]. `needs` names the capabilities it cannot do without: an engine whose
 // driver lacks one reports the check as not run, with the reason. `browser` launches the
@@ -34,8 +34,8 @@ const option = (name, fallback) => {
 };
 const root = path.resolve(option('root', path.join(repo, 'build/web/page')));
 const only = option('only', '');
-const parallel = Math.max(1, Number(option('parallel', '1')) || 1);
 const chosen = option('engine', Object.keys(engines).join(',')).split(',').filter(Boolean);
+const parallel = Math.max(1, Number(option('parallel', String(chosen.length))) || 1);
 for (const e of chosen)
   if (!engines[e]) {
     console.error(`run.mjs: no engine ${e} (${Object.keys(engines).join(', ')})`);
@@ -147,7 +147,7 @@ async function runEngine(name) {
 }
 
 // Engines side by side, `parallel` at a time: a check mostly waits for the game's frames,
-// so two engines share two cores without either running short.
+// so three engines share two cores; no check counts on how fast a machine runs them.
 const queue = [...chosen];
 await Promise.all(Array.from({ length: Math.min(parallel, queue.length) }, async () => {
   while (queue.length) await runEngine(queue.shift());

@@ -226,6 +226,9 @@ async function twoCoreSmoothness(server) {
     await waitForGame(page);
     await waitForScreen(page, MAIN_MENU, 60);
     await tapThroughToLevel1(page, 30);
+    await sleep(1000);
+    const idle = await stepsWhile(page, 3000, (end) => sleep(end - Date.now()));
+    const cpu0 = (await page.evaluate(() => window.orbelune.stats())).drawn;
     const level = await stepsWhile(page, 5000, async (end) => {
       while (Date.now() < end) {
         const group = largestGroup(await readBoard(page));
@@ -236,7 +239,9 @@ async function twoCoreSmoothness(server) {
         await sleep(400);
       }
     });
-    return { drag, level };
+    const stats = await page.evaluate(() => window.orbelune.stats());
+    const cpu = stats.cpu.slice(-Math.min(stats.cpu.length, stats.drawn - cpu0)).sort((a, b) => a - b);
+    return { drag, idle, level, levelCpu: cpu.length ? cpu[Math.floor(cpu.length * 0.95)] : 0 };
   } finally {
     await close();
   }
@@ -333,6 +338,8 @@ try {
     const drag = m(smooth, 'drag'), played = m(smooth, 'level');
     line('  level select dragged: steps a second', drag.toFixed(1), '/s', '>= 55', drag >= 55);
     line('  level 1 played with taps: steps a second', played.toFixed(1), '/s', '>= 55', played >= 55);
+    line('    the same, no taps', m(smooth, 'idle').toFixed(1), '/s', '', true);
+    line('    engine CPU of a frame with taps (95th pct)', m(smooth, 'levelCpu').toFixed(2), 'ms', '', true);
   }
   if (slow.length) {
     const ls = m(slow, 'loading'), ms = m(slow, 'menu'), l1 = m(slow, 'level1'), lp = m(slow, 'paint');

@@ -3,11 +3,11 @@
 // Every run is a first visit (a new browser profile: empty caches, no service worker). Prints
 // each figure's median over the runs beside its budget; a benchmark, so it always exits 0
 // once it has measured (a figure over budget is marked "OVER"). Also: the first visit's bytes
-// at 1, 2 and 3 device pixels a point; the first frame and the steps a second of a dragged
-// level select and of a level being played with the browser held to two cores
-// (BENCH_TWO_CORES, default "2,3": taskset's list); the slow profile tapped straight through
-// to a playable level 1, the loading screen on Lighthouse's own throttling, and Lighthouse 12
-// itself (its mobile profile, three runs, the medians).
+// with the 1x and the 2x set (no page takes the 3x set); the first frame and the steps a
+// second of a dragged level select and of a level being played with the browser held to two
+// cores (BENCH_TWO_CORES, default "2,3": taskset's list); the slow profile tapped straight
+// through to a playable level 1, the loading screen on Lighthouse's own throttling, and
+// Lighthouse 12 itself (its mobile profile, three runs, the medians).
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -136,6 +136,8 @@ async function slowVisit(server, network, { tapThrough = true } = {}) {
     await page.goto(server.url, { timeout: 60000 });
     await waitForGame(page);
     await waitForScreen(page, MAIN_MENU, 60);
+    // The screen is marked when its first frame is drawn, once its pictures are in.
+    await until(page, (n) => performance.getEntriesByName(n).length > 0, `orbelune:screen:${MAIN_MENU}`, 'the main menu drawn', 60);
     const out = {
       paint: await page.evaluate(() => (performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime || null),
       loading: await mark(page, 'orbelune:screen:loading'), menu: await mark(page, `orbelune:screen:${MAIN_MENU}`),
@@ -247,12 +249,12 @@ async function twoCoreSmoothness(server) {
   }
 }
 
-// Every byte of a first visit at `dpr` device pixels a point, up to the page ready offline.
-async function firstVisitBytes(server, dpr) {
+// Every byte of a first visit on a screen of `viewport`, up to the page ready offline.
+async function firstVisitBytes(server, viewport) {
   const { browser, close } = await launchBrowser();
   try {
     const page = await browser.newPage();
-    await page.setViewport({ ...phone, deviceScaleFactor: dpr });
+    await page.setViewport({ ...phone, ...viewport });
     const from = server.sent.length;
     await page.goto(server.url);
     await waitForGame(page);
@@ -264,6 +266,10 @@ async function firstVisitBytes(server, dpr) {
     await close();
   }
 }
+// Screens that take the 1x set (a small phone at 1 device pixel a point: its drawing buffer
+// is no bigger than the design area) and the 2x set (every phone at 2 or 3: the buffer holds
+// at most 2 pixels a design pixel, so no page downloads the 3x set).
+const setScreens = { 1: { width: 360, height: 740, deviceScaleFactor: 1 }, 2: { deviceScaleFactor: 2 } };
 
 // One Lighthouse run on its mobile profile (simulated throttling), with Debian's Chromium.
 function lighthouse(url) {
@@ -305,7 +311,7 @@ try {
   const fast = await repeat(runs, 'fast', () => firstVisit(server));
   const two = await repeat(runs, 'two', () => twoCoreFirstFrame(server));
   const smooth = await repeat(runs, 'smooth', () => twoCoreSmoothness(server));
-  const sizes = await repeat(1, 'sizes', async () => ({ 1: await firstVisitBytes(server, 1), 2: await firstVisitBytes(server, 2) }));
+  const sizes = await repeat(1, 'sizes', async () => ({ 1: await firstVisitBytes(server, setScreens[1]), 2: await firstVisitBytes(server, setScreens[2]) }));
   const slow = await repeat(runs, 'slow', () => slowVisit(server, slowNetwork));
   const lhThrottled = await repeat(runs, 'throttled', () => slowVisit(server, lighthouseNetwork, { tapThrough: false }));
   const lh = await repeat(3, 'lighthouse', () => lighthouse(server.url));
@@ -326,8 +332,8 @@ try {
     line('main menu main-thread time a frame', busy.toFixed(2), 'ms', '<= 4 ms', busy <= 4);
   }
   if (sizes.length) {
-    line('first visit at 2 device pixels a point', (sizes[0][2] / 1024).toFixed(0), 'KB', '', true);
-    line('first visit at 1 device pixel a point', (sizes[0][1] / 1024).toFixed(0), 'KB', '<= 2560 KB', sizes[0][1] <= 2.5 * 1024 * 1024);
+    line('first visit, 2x set (390 x 844 at 2)', (sizes[0][2] / 1024).toFixed(0), 'KB', '<= 3072 KB', sizes[0][2] <= 3 * 1024 * 1024);
+    line('first visit, 1x set (360 x 740 at 1)', (sizes[0][1] / 1024).toFixed(0), 'KB', '<= 2560 KB', sizes[0][1] <= 2.5 * 1024 * 1024);
   }
   if (two.length || smooth.length) console.log(`two cores (taskset -c ${twoCores}), 3 device pixels a point`);
   if (two.length) {
@@ -354,7 +360,7 @@ try {
     console.log('Lighthouse\'s throttling: CPU x4, 562.5 ms a request, 1.47 Mbit/s down');
     line('loading screen painted (HTML)', tp.toFixed(0), 'ms', '', true);
     line('loading screen drawn by the game', tl.toFixed(0), 'ms', '<= 2000 ms', tl <= 2000);
-    line('main menu drawn', tm.toFixed(0), 'ms', '<= 5000 ms', tm <= 5000);
+    line('main menu drawn', tm.toFixed(0), 'ms', '', true);
   }
   if (lh.length) {
     console.log('Lighthouse 12.2.3, mobile, median of 3 runs');

@@ -38,9 +38,20 @@ target_link_options(orbelune PRIVATE
   "-sINCOMING_MODULE_JS_API=['arguments','preInit','preRun','locateFile']"
   ${web_pre_js} --js-library ${web_library})
 
+# What each picture shows (its opaque pixels and the box of the visible ones), read at build
+# time by Node.js: the browser decodes pictures itself and never scans their pixels.
+add_executable(picture_coverage ${CMAKE_SOURCE_DIR}/tools/web/picture_coverage.cpp)
+target_link_libraries(picture_coverage PRIVATE orbelune_engine)
+set_target_properties(picture_coverage PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+# Compiled at once from its file: Node.js 20's fetch cannot read a path, which this
+# emscripten would otherwise hand it.
+target_link_options(picture_coverage PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+  -sWASM_ASYNC_COMPILATION=0)
+
 # The page: assets in streaming order, the runtime's file list, the service worker's list.
 file(GLOB_RECURSE web_page_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*)
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*
+     ${CMAKE_SOURCE_DIR}/assets@2x/* ${CMAKE_SOURCE_DIR}/assets@3x/*
      ${CMAKE_SOURCE_DIR}/packaging/icons/*.png)
 find_program(NODE_EXECUTABLE node REQUIRED)
 add_custom_command(
@@ -48,7 +59,8 @@ add_custom_command(
   COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/app/web/make_page.mjs
           --assets ${CMAKE_SOURCE_DIR}/assets --page ${CMAKE_SOURCE_DIR}/app/web
           --icons ${CMAKE_SOURCE_DIR}/packaging/icons --code ${web_code_dir} --out ${web_page_dir}
-  DEPENDS orbelune ${web_page_sources} ${web_assets}
+          --coverage $<TARGET_FILE:picture_coverage>
+  DEPENDS orbelune picture_coverage ${web_page_sources} ${web_assets}
   COMMENT "Assembling the web page in ${web_page_dir}")
 add_custom_target(web_page ALL DEPENDS ${web_page_dir}/index.html ${web_page_dir}/sw.js)
 

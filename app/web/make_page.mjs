@@ -12,10 +12,17 @@
 // small text files (layouts, fonts, particles) come inside the page, and the loading screen's
 // pictures are also laid out in HTML, so the page paints at once, before the code is in.
 //
+// Densities: every picture comes in three sets (assets, assets@2x, assets@3x beside it), each
+// listed under its own address with its density (d), the first bytes of its file up to its
+// size (h: the runtime writes them until the file arrives, so a sprite knows its size at
+// once) and what its pixels show (c, read by --coverage at build time: the browser decodes
+// pictures itself and never scans them). A page downloads the set its screen needs.
+//
 // The service worker gets the list and a version made from every file's content.
 // The home-screen icons are the desktop's (--icons: the asset generator's icon folders), with
 // the sizes the web asks for drawn from its SVG by rsvg-convert.
 // Usage: node make_page.mjs --assets DIR --page DIR --icons DIR --code DIR --out DIR
+//        [--coverage picture_coverage.js] (default: the web build's, build/web/tools)
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
@@ -25,6 +32,8 @@ const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, a, i, all) => (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []));
 for (const need of ['assets', 'page', 'icons', 'code', 'out'])
   if (!args[need]) throw new Error(`make_page.mjs: --${need} DIR is required`);
+args.coverage ??= path.join(path.dirname(new URL(import.meta.url).pathname), '../../build/web/tools/picture_coverage.js');
+if (!fs.existsSync(args.coverage)) throw new Error(`make_page.mjs: no ${args.coverage} (built with the page: cmake --build --preset web)`);
 
 // The screens in the order a player meets them, each with the pictures its code adds. Level
 // 1's game screen brings what its code draws: background, head-up display, pieces, the pops'
@@ -58,6 +67,8 @@ const listFiles = (root) => {
 };
 
 const assets = listFiles(args.assets);
+const densities = [1, 2, 3];
+const setRoot = (d) => (d === 1 ? args.assets : `${args.assets.replace(/[\\/]+$/, '')}@${d}x`);
 const known = new Set(assets);
 const kind = (p) => {
   if (/\.(png|jpe?g)$/i.test(p)) return 'picture';
@@ -139,14 +150,43 @@ const publish = (from, name) => {
   fs.writeFileSync(path.join(out, hashed), bytes);
   return hashed;
 };
+// A picture file's first bytes, up to and with the header that holds its size.
+const headerOf = (bytes) => {
+  if (bytes.readUInt32BE(0) === 0x89504e47) return bytes.subarray(0, 33);  // signature + IHDR
+  for (let i = 2; i + 3 < bytes.length;) {  // JPEG: up to the end of its frame header
+    if (bytes[i] !== 0xff) break;
+    const marker = bytes[i + 1], length = bytes.readUInt16BE(i + 2);
+    if (marker >= 0xc0 && marker <= 0xcf && ![0xc4, 0xc8, 0xcc].includes(marker)) return bytes.subarray(0, i + 2 + length);
+    i += 2 + length;
+  }
+  throw new Error('make_page.mjs: a picture whose size I cannot find');
+};
+const pictures = fetched.filter((f) => kind(f.p) === 'picture');
+const setFiles = pictures.flatMap((f) => densities.map((d) => path.join(setRoot(d), f.p)).filter((file) => fs.existsSync(file)));
+const coverage = new Map(execFileSync(process.execPath, [args.coverage, ...setFiles], { maxBuffer: 1 << 26 }).toString()
+  .trim().split('\n').map((line, i) => [setFiles[i], JSON.parse(line)]));
 const code = {
   js: publish(path.join(args.code, 'orbelune.js'), 'orbelune.js'),
   wasm: publish(path.join(args.code, 'orbelune.wasm'), 'orbelune.wasm'),
 };
-const addresses = new Map(fetched.map((f) => [f.p, url(publish(path.join(args.assets, f.p), 'assets/' + f.p))]));
 // The first visit's pictures after the loading screen's are decoded ahead, in spare frame time.
-const list = fetched.map((f) => ({ p: f.p, u: addresses.get(f.p), b: f.b, ...(f.first && !f.b ? { w: 1 } : {}) }));
-const firstVisit = new Set(fetched.filter((f) => f.first).map((f) => addresses.get(f.p)));
+const list = [];
+for (const f of fetched) {
+  const common = { p: f.p, b: f.b, ...(f.first && !f.b ? { w: 1 } : {}) };
+  if (kind(f.p) !== 'picture') {
+    list.push({ ...common, u: url(publish(path.join(args.assets, f.p), 'assets/' + f.p)) });
+    continue;
+  }
+  for (const d of densities) {
+    const file = path.join(setRoot(d), f.p);
+    if (!fs.existsSync(file)) continue;
+    const folder = d === 1 ? 'assets/' : `assets@${d}x/`;
+    list.push({ ...common, d, u: url(publish(file, folder + f.p)),
+      h: headerOf(fs.readFileSync(file)).toString('base64'), c: coverage.get(file) });
+  }
+}
+const address = (p, d = 1) => list.find((f) => f.p === p && (f.d || 1) === d)?.u;
+const firstVisit = new Set(fetched.filter((f) => f.first).flatMap((f) => list.filter((e) => e.p === f.p).map((e) => e.u)));
 
 // The page's own files under their own names: the manifest and the settings file. The
 // settings file holds no address until the publisher gives it some (README: Publish).
@@ -197,7 +237,7 @@ const attr = (s) => s.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</
 const design = { width: 480, height: 800 };
 const pct = (v, of) => `${+(100 * v / of).toFixed(4)}%`;
 const painted = readLayout(screens[0][0]).root.children
-  .filter((n) => n.type === 'Sprite' && typeof n.image === 'string' && addresses.has(n.image));
+  .filter((n) => n.type === 'Sprite' && typeof n.image === 'string' && address(n.image));
 const firstPaint = painted
   .map((n, i) => {
     const [w, h] = pictureSize(n.image);
@@ -206,7 +246,10 @@ const firstPaint = painted
     const [sx, sy] = [n.scale_x ?? n.scale ?? 1, n.scale_y ?? n.scale ?? 1];
     const style = `left:${pct(x - ax * w * sx, design.width)};bottom:${pct(y - ay * h * sy, design.height)};` +
       `width:${pct(w * sx, design.width)};height:${pct(h * sy, design.height)}`;
-    return `<img src="${attr(addresses.get(n.image))}" alt="" style="${style}"${i === 0 ? ' fetchpriority="high"' : ''}>`;
+    // page.js gives each its address in the set the screen takes (data-d1, data-d2, data-d3).
+    const sets = densities.map((d) => [d, address(n.image, d) || address(n.image)])
+      .map(([d, u]) => ` data-d${d}="${attr(u)}"`).join('');
+    return `<img alt="" style="${style}"${sets}${i === 0 ? ' fetchpriority="high"' : ''}>`;
   }).join('\n');
 
 // --------------------------------------------------------------- the page, the worker
@@ -218,13 +261,11 @@ for (const [p, text] of Object.entries(inline)) pageVersion.update(p).update(tex
 const version = pageVersion.digest('hex').slice(0, 16);
 const cache = `orbelune-${version}`;
 
+// The first-frame pictures of the screen's set that the HTML does not show are preloaded by
+// page.js, which knows the set.
 const preloads = [
   `<link rel="preload" href="${attr(url(code.js))}" as="script">`,
   `<link rel="preload" href="${attr(url(code.wasm))}" as="fetch" type="application/wasm" crossorigin>`,
-  // The pictures the HTML shows are already on their way (the runtime then takes them from
-  // the browser's cache); the other first-frame pictures are asked for at once.
-  ...list.filter((f) => f.b && !painted.some((n) => n.image === f.p))
-    .map((f) => `<link rel="preload" href="${attr(f.u)}" as="fetch" crossorigin>`),
 ].join('\n');
 // Inside a script element only "</" could end it early.
 const filesJson = JSON.stringify({ version, cache, code: { js: url(code.js), wasm: url(code.wasm) }, list, inline })
@@ -242,12 +283,18 @@ fs.writeFileSync(path.join(out, 'index.html'), html);
 // What a start up to the first level needs (the page, its code, those screens' pictures):
 // the worker keeps it on the first visit, in the page's order, also once the page is closed.
 // The rest it keeps as the page fetches it, and an update keeps it all before it is used.
+// Each list has the files of every density; the worker keeps those of the page's set.
 const shell = ['./', url(code.js), url(code.wasm), ...list.filter((f) => firstVisit.has(f.u)).map((f) => f.u)];
 const all = [...shell, ...list.filter((f) => !firstVisit.has(f.u)).map((f) => f.u), ...plain.map(url)];
+const density = Object.fromEntries(list.filter((f) => f.d).map((f) => [f.u, f.d]));
 const worker = fs.readFileSync(path.join(args.page, 'sw.js'), 'utf8').replace(
   '/*files*/',
-  `const VERSION = ${JSON.stringify(version)};\nconst SHELL = ${JSON.stringify(shell)};\nconst FILES = ${JSON.stringify(all)};`);
+  `const VERSION = ${JSON.stringify(version)};\nconst SHELL = ${JSON.stringify(shell)};\nconst FILES = ${JSON.stringify(all)};\n` +
+  `const DENSITY = ${JSON.stringify(density)};`);
 fs.writeFileSync(path.join(out, 'sw.js'), worker);
-const boot = order.filter((f) => f.b).reduce((n, f) => n + fs.statSync(path.join(args.assets, f.p)).size, 0);
+const bytesOf = (d, first) => list.filter((f) => (!f.d || f.d === d) && first(f))
+  .reduce((n, f) => n + fs.statSync(path.join(out, decodeURIComponent(f.u))).size, 0);
 console.log(`page ${version}: ${order.length} assets, ${Object.keys(inline).length} inside the page, ` +
-  `${order.filter((f) => f.b).length} before the first frame (${(boot / 1024).toFixed(0)} KB)`);
+  `${order.filter((f) => f.b).length} before the first frame (` +
+  densities.map((d) => `${(bytesOf(d, (f) => f.b) / 1024).toFixed(0)} KB at ${d}x`).join(', ') + '), all assets ' +
+  densities.map((d) => `${(bytesOf(d, () => true) / 1024).toFixed(0)} KB at ${d}x`).join(', '));

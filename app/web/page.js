@@ -12,6 +12,49 @@
   var files = JSON.parse(document.getElementById('files').textContent);
   var started = false;
 
+  // ------------------------------------------------------------ the screen's picture set
+  // The drawing buffer holds at most twice the design size's pixels (960 x 1600): past that a
+  // phone fills and composites millions of pixels a frame for edges no one can tell from
+  // the 2x set's (docs/web/density.md). The runtime lays the canvas out so (web_runtime_view.js).
+  var MAX_DENSITY = 2;
+  var DESIGN = { width: 480, height: 800 };
+  var box = document.getElementById('screen').getBoundingClientRect();
+  var ratio = Math.min(window.devicePixelRatio || 1,
+    MAX_DENSITY * Math.min(DESIGN.width / Math.max(box.width, 1), DESIGN.height / Math.max(box.height, 1)));
+  // The set the engine takes for that buffer (content_density_for in
+  // engine/platform/content_density.cpp, which decides: the runtime follows it should the two
+  // differ), known here so that the first pictures come from it before the code is in.
+  var density = (function () {
+    var scale = Math.max(Math.round(box.width * ratio) / DESIGN.width, Math.round(box.height * ratio) / DESIGN.height);
+    return box.width > 0 && box.height > 0 ? Math.min(3, Math.max(1, Math.ceil(scale - 0.05))) : 1;
+  })();
+  var ofDensity = function (f) { return !f.d || f.d === density; };
+  var painted = {};
+  Array.prototype.forEach.call(document.querySelectorAll('#first-paint img'), function (img) {
+    img.src = img.getAttribute('data-d' + density);
+    painted[img.src] = true;
+  });
+  // The first frame's other pictures, asked for at once, as the runtime will ask for them.
+  files.list.forEach(function (f) {
+    if (!f.b || !ofDensity(f) || painted[new URL(f.u, location.href).href]) return;
+    var link = document.createElement('link');
+    link.rel = 'preload';
+    link.as = 'fetch';
+    link.crossOrigin = 'anonymous';
+    link.href = f.u;
+    document.head.appendChild(link);
+  });
+  // The service worker keeps the set this page draws from (sw.js reads it from the cache).
+  var noteDensity = function (d) {
+    try {
+      if (window.caches && window.isSecureContext) {
+        return caches.open(files.cache).then(function (c) { return c.put('density', new Response(String(d))); })
+          .catch(function () { /* the worker keeps the 1x set */ });
+      }
+    } catch (e) { /* no cache storage */ }
+    return Promise.resolve();
+  };
+
   var show = function (id) {
     document.getElementById('screen').style.display = 'none';
     document.getElementById('first-paint').classList.add('gone');
@@ -114,7 +157,8 @@
     addLink('manifest', 'manifest.webmanifest');
     addLink('icon', 'icons/icon-192.png');
     if (!workers) return offlineReadyResolve(false);
-    workers.register('sw.js', { updateViaCache: 'none' })
+    noteDensity(density)
+      .then(function () { return workers.register('sw.js', { updateViaCache: 'none' }); })
       .then(function (registration) {
         watchUpdates(registration);
         return workers.ready;
@@ -167,6 +211,12 @@
           locateFile: function (name) { return /\.wasm$/.test(name) ? files.code.wasm : name; },
           orbelune: {
             files: files.list,
+            density: density,
+            maxDensity: MAX_DENSITY,
+            onDensity: function (d) {
+              density = d;
+              noteDensity(d);
+            },
             inline: files.inline,
             cache: files.cache,
             host: (function () { var h = {}; h[HOST_CLASS] = host; return h; })(),

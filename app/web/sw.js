@@ -12,6 +12,10 @@
 // or when the player taps the main menu's "A new version is ready". Its page must be its own:
 // a host that still serves the old page beside the new worker fails the install, which the
 // browser tries again later.
+//
+// Pictures come in three sets, by density (DENSITY names the set of each picture's address):
+// the worker keeps the set the page draws from, which the page writes down in the cache
+// before it registers the worker ("density", see page.js), the 1x set where it has not.
 /*files*/
 const CACHE = 'orbelune-' + VERSION;
 const KEPT = new Set(FILES.map((f) => new URL(f, self.location).href));
@@ -37,9 +41,17 @@ async function keepOne(cache, address) {
   return cache.put(url, response);
 }
 
-async function keep(list) {
+const DENSITY_KEY = new URL('density', self.location).href;
+async function pageDensity() {
+  const kept = await caches.match(DENSITY_KEY).catch(() => null);
+  const d = kept ? Number(await kept.text()) : 1;
+  return [1, 2, 3].includes(d) ? d : 1;
+}
+const ofDensity = (list, d) => list.filter((f) => !DENSITY[f] || DENSITY[f] === d);
+
+async function keep(all) {
   const cache = await caches.open(CACHE);
-  const queue = list.slice();
+  const queue = ofDensity(all, await pageDensity());
   const lanes = Array.from({ length: 6 }, async () => {
     while (queue.length) await keepOne(cache, queue.shift());
   });
@@ -65,8 +77,8 @@ self.addEventListener('message', (event) => {
   // Whether what a start needs is kept: the page's "ready for offline".
   if (event.data && event.data.ready && event.ports[0]) {
     const port = event.ports[0];
-    caches.open(CACHE)
-      .then((cache) => Promise.all(SHELL.map((f) => cache.match(new URL(f, self.location).href))))
+    Promise.all([caches.open(CACHE), pageDensity()])
+      .then(([cache, d]) => Promise.all(ofDensity(SHELL, d).map((f) => cache.match(new URL(f, self.location).href))))
       .then((hits) => port.postMessage(event.data.ready === VERSION && hits.every(Boolean)), () => port.postMessage(false));
   }
 });

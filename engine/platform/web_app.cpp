@@ -13,12 +13,13 @@
 #include "engine/io/file_system.h"
 #include "engine/io/key_value_store.h"
 #include "engine/platform/application.h"
+#include "engine/platform/content_density.h"
 #include "engine/platform/focus_control.h"
 #include "engine/platform/web_host_bridge.h"
+#include "engine/platform/web_picture_decoder.h"
 #include "engine/platform/web_probe.h"
 #include "engine/render/focus_ring.h"
 #include "engine/render/scene_renderer.h"
-#include "engine/render/stb_image_decoder.h"
 #include "engine/render/webgl_renderer.h"
 
 // Defined by engine/platform/web_context_library.js.
@@ -30,8 +31,9 @@ void orbelune_web_can_play_again();
 // Defined by engine/platform/web_library.js.
 extern "C" {
 void orbelune_web_start(void* app, float design_width, float design_height);
-int orbelune_web_assets_pending();
 int orbelune_web_asset_state(const char* path);
+int orbelune_web_picture_state(int density, const char* path);
+void orbelune_web_set_density(int density);
 void orbelune_web_store_changed();
 void orbelune_web_frame_drawn(double cpu_ms, const char* screen);
 void orbelune_web_waiting(int waiting);
@@ -77,6 +79,10 @@ class WebApp {
     }
 
     bool launch() {
+        // The picture set is known before the first scene reads its pictures' sizes.
+        int w = 0, h = 0;
+        emscripten_get_canvas_element_size("#screen", &w, &h);
+        update_density(w, h);
         launched_ = app_.application_did_finish_launching(*engine_);
         if (!launched_) {
             std::fprintf(stderr, "orbelune: the app did not launch\n");
@@ -209,6 +215,7 @@ class WebApp {
 
     void resize(float css_width, float css_height, int pixel_width, int pixel_height) {
         engine_->set_frame_size({css_width, css_height});
+        update_density(pixel_width, pixel_height);
         if (renderer_)
             renderer_->set_screen_size(pixel_width, pixel_height);
         if (scene_)
@@ -353,10 +360,37 @@ class WebApp {
         int w = 0, h = 0;
         emscripten_webgl_get_drawing_buffer_size(context_, &w, &h);
         renderer_->set_screen_size(w, h);
+        update_density(w, h);
         scene_ = std::make_unique<SceneRenderer>(*engine_, *renderer_, decoder_);
         scene_->textures().set_on_the_way(
-            [this](std::string_view name) { return asset_state(name) == on_its_way; });
+            [this](std::string_view name) { return picture_state(name) == on_its_way; });
         return true;
+    }
+
+    // The picture set for the pixels the drawing buffer has (the page keeps the canvas the
+    // game's box); the page's runtime downloads that set's pictures when it has not, and the
+    // textures follow a few a frame as they arrive.
+    void update_density(int pixel_width, int pixel_height) {
+        const int density = content_density_for(pixel_width, pixel_height, engine_->design_size());
+        if (density != engine_->content_density())
+            engine_->set_content_density(density);
+        orbelune_web_set_density(density);
+    }
+
+    // A picture's state in the set of the current density, found along the search paths:
+    // on its way while its file (or the 1x one standing in for it) is still coming or is
+    // being decoded by the browser.
+    int picture_state(std::string_view name) const {
+        if (!is_safe_asset_name(name) || name.front() == '/')
+            return unknown;
+        for (const std::string& folder : engine_->files().search_paths()) {
+            const std::string candidate =
+                folder.empty() ? std::string(name) : folder + "/" + std::string(name);
+            const int s = orbelune_web_picture_state(engine_->content_density(), candidate.c_str());
+            if (s != unknown)
+                return s;
+        }
+        return unknown;
     }
 
     // The path under the asset root that a name finds along the search paths, as the file
@@ -378,13 +412,8 @@ class WebApp {
         return {};
     }
 
-    int asset_state(std::string_view name) const {
-        int state = unknown;
-        asset_path(name, &state);
-        return state;
-    }
-
-    bool pictures_arrived() { return !orbelune_web_assets_pending() || scene_->pictures_arrived(); }
+    // Asked every frame: a picture that has arrived may still be being decoded.
+    bool pictures_arrived() { return scene_->pictures_arrived(); }
 
     void set_waiting(bool on) {
         waiting_ = on;
@@ -393,7 +422,8 @@ class WebApp {
 
     void draw(double started_ms) {
         focus_->update();
-        const auto ring = focus_->ring();
+        // Kept inside the screen by as far as the ring's lines reach, as on the desktop.
+        const auto ring = focus_->ring(focus_ring_reach);
         scene_->set_overlay(ring ? focus_ring_quads(ring->area, ring->corner_radius)
                                  : std::vector<OverlayQuad>{});
         scene_->render();
@@ -428,7 +458,7 @@ class WebApp {
     Application& app_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<FocusControl> focus_;
-    StbImageDecoder decoder_;
+    WebPictureDecoder decoder_;
     std::unique_ptr<WebGLRenderer> renderer_;
     std::unique_ptr<SceneRenderer> scene_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;

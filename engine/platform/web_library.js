@@ -4,8 +4,40 @@ mergeInto(LibraryManager.library, {
   orbelune_web_start: function (app, designWidth, designHeight) {
     OrbeluneRuntime.start(app, designWidth, designHeight);
   },
-  orbelune_web_assets_pending: function () {
-    return OrbeluneRuntime.files.pending;
+  orbelune_web_picture_state: function (density, path) {
+    return OrbeluneRuntime.files.pictureState(density, UTF8ToString(path));
+  },
+  orbelune_web_set_density: function (density) {
+    OrbeluneRuntime.files.setDensity(density);
+  },
+  // Fills out[0..7] with the held picture's id, width, height, opaque, left, top, right and
+  // bottom; 0 when the browser holds no decoded picture of that file.
+  orbelune_web_take_picture: function (path, out) {
+    var taken = OrbeluneRuntime.files.takePicture(UTF8ToString(path));
+    if (!taken) return 0;
+    for (var i = 0; i < 8; i++) HEAP32[(out >> 2) + i] = taken[i];
+    return 1;
+  },
+  // The held picture into the texture bound now, its pixels as they are (straight alpha, the
+  // file's colours: the bitmap was decoded so); the picture is let go either way.
+  orbelune_web_upload_held__deps: ['$GL'],
+  orbelune_web_upload_held: function (id) {
+    var bitmap = OrbeluneRuntime.files.releasePicture(id);
+    if (!bitmap) return 0;
+    try {
+      var gl = GL.currentContext.GLctx;
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+      return 1;
+    } catch (e) {
+      console.warn('orbelune: a decoded picture could not be drawn: ' + e);
+      return 0;
+    } finally {
+      if (bitmap.close) bitmap.close();
+    }
+  },
+  orbelune_web_release_held: function (id) {
+    var bitmap = OrbeluneRuntime.files.releasePicture(id);
+    if (bitmap && bitmap.close) bitmap.close();
   },
   orbelune_web_asset_state: function (path) {
     return OrbeluneRuntime.files.state(UTF8ToString(path));

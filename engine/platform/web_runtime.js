@@ -3,9 +3,12 @@
 // _input). This one holds what the others share: the page's options, the engine's start and
 // end, the frames, what tests read (the probe), the host's methods and the notices for the
 // player. The page passes its options as Module.orbelune: {files: [{p: path, u: address,
-// b: needed before the first frame, w: decoded ahead once here}], inline: {path: text of a file that came inside the
-// page}, cache: the name of this build's offline copy, host, onStarted(probe, controls),
-// onFirstFrame(), onAllArrived(), onEnded(), onNoticeTapped(id)}.
+// b: needed before the first frame, w: decoded ahead once here, and for a picture d: its
+// set's density, h: its file's first bytes up to its size (base64), c: what it shows}],
+// density: the set to download first, maxDensity: the drawing buffer's most pixels a design
+// pixel, inline: {path: text of a file that came inside the page}, cache: the name of this
+// build's offline copy, host, onStarted(probe, controls), onFirstFrame(), onDensity(d),
+// onEnded(), onNoticeTapped(id)}.
 var OrbeluneRuntime = (function () {
   'use strict';
   var options = Module['orbelune'] || {};

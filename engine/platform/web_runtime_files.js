@@ -4,42 +4,137 @@
 // the game's code. Each file goes into the file system as it arrives (sounds to the sound
 // module) and, where no service worker is in charge yet, into this build's offline copy, so
 // that a player who has seen the game can start it again with no network.
+//
+// Pictures come in sets by density (make_page.mjs): only the set the screen draws from is
+// downloaded ("/assets@3x/image/0.png" for density 3), and another one when the engine asks
+// for it (a window moved to another screen). Until a picture arrives its file holds only its
+// first bytes, up to its size, so that a sprite knows its size at once. The browser decodes
+// each picture itself (createImageBitmap, off the page's thread) once the engine wants it,
+// or as soon as it arrives for the next screens; the engine takes the decoded picture
+// (takePicture) and the renderer makes its texture from it. Where the browser cannot decode,
+// the engine decodes the file's bytes itself.
 (function (rt) {
   'use strict';
   var options = rt.options;
   var list = Array.isArray(options.files) ? options.files : [];
-  var files = (rt.files = { pending: 0, states: new Map() });
   var ON_ITS_WAY = 1, ARRIVED = 2, FAILED = 3;
+  var files = (rt.files = { density: [1, 2, 3].indexOf(options.density) >= 0 ? options.density : 1 });
   var inline = options.inline && typeof options.inline === 'object' ? options.inline : {};
   var inlineNames = Object.keys(inline).filter(function (p) { return typeof inline[p] === 'string'; });
-  list.forEach(function (f) { files.states.set(f.p, ON_ITS_WAY); });
-  inlineNames.forEach(function (p) { files.states.set(p, ARRIVED); });
-  files.pending = list.length;
-  files.state = function (path) { return files.states.get(path) || 0; };
-  var bootLeft = list.filter(function (f) { return f.b; }).length;
-  var bootBlocked = false;
-  var fsReady = false;
-  var early = [];  // files that came before the file system was there
   var isSound = function (p) { return /\.(ogg|mp3|wav)$/i.test(p); };
-  var write = function (path, bytes) {
-    var slash = path.lastIndexOf('/');
-    if (slash > 0) FS.mkdirTree('/assets/' + path.substring(0, slash));
-    FS.writeFile('/assets/' + path, typeof bytes === 'string' ? bytes : new Uint8Array(bytes));
-  };
-  // Pictures of the next screens that have arrived, for the engine to decode ahead (w: 1).
-  var warm = [];
-  files.nextWarm = function () { return warm.shift() || ''; };
-  var settle = function (f, state) {
-    files.states.set(f.p, state);
-    if (f.w && state === ARRIVED) warm.push(f.p);
-    files.pending -= 1;
-    if (f.b && --bootLeft === 0 && bootBlocked) removeRunDependency('orbelune-boot');
-    if (files.pending === 0 && options.onAllArrived) options.onAllArrived();
+  var folder = function (d) { return d > 1 ? '/assets@' + d + 'x/' : '/assets/'; };
+
+  // One record a file and density (0: a file of no set), from the page's list.
+  var records = new Map();
+  var key = function (p, d) { return (d || 0) + ':' + p; };
+  list.forEach(function (f) { records.set(key(f.p, f.d), { f: f, state: 0 }); });
+  inlineNames.forEach(function (p) { records.set(key(p, 0), { f: { p: p }, state: ARRIVED }); });
+  files.state = function (path) {
+    var r = records.get(key(path, 0));
+    return r ? r.state : 0;
   };
 
-  // This build's offline copy, filled by the page until the service worker takes over (it
-  // keeps what passes through it itself).
-  var copy = null;
+  var fsReady = false;
+  var early = [];  // files that came before the file system was there
+  var write = function (path, bytes) {
+    FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+    FS.writeFile(path, typeof bytes === 'string' ? bytes : new Uint8Array(bytes));
+  };
+  var pathOf = function (r) { return (r.f.d ? folder(r.f.d) : '/assets/') + r.f.p; };
+  var header = function (r) {
+    var text = atob(r.f.h), bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+    return bytes;
+  };
+  // A planned picture's first bytes, until the whole file replaces them.
+  var writeHeader = function (r) {
+    if (fsReady && r.f.h && r.state !== ARRIVED) write(pathOf(r), header(r));
+  };
+
+  // ---------------------------------------------------------------- decoding
+  var canDecode = typeof createImageBitmap === 'function' && typeof Blob === 'function';
+  var decodeQueue = [], decoding = 0, warnedDecode = false;
+  // Pictures of the next screens that are decoded, for the engine to take ahead (w: 1).
+  var warm = [];
+  files.nextWarm = function () { return warm.shift() || ''; };
+  var decodeNext = function () {
+    while (decoding < 4 && decodeQueue.length) {
+      var r = decodeQueue.shift();
+      decoding += 1;
+      // Straight alpha and the file's own colours, as the engine's own decoder gives them.
+      createImageBitmap(r.blob, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' })
+        .then(function (bitmap) { this.bitmap = bitmap; }.bind(r), function (e) {
+          this.cannotDecode = true;
+          if (!warnedDecode) console.warn('orbelune: the browser cannot decode ' + this.f.p + ' (' + e + '): the game decodes it');
+          warnedDecode = true;
+        }.bind(r))
+        .then(function () {
+          this.decoding = false;
+          decoding -= 1;
+          if (this.f.w && this.bitmap) warm.push(this.f.p);
+          booted(this);
+          decodeNext();
+        }.bind(r));
+    }
+  };
+  var decode = function (r) {
+    if (r.decoding || r.bitmap || r.cannotDecode || !canDecode || !r.blob) return;
+    r.decoding = true;
+    decodeQueue.push(r);
+    decodeNext();
+  };
+  // Decoded pictures the engine took, until the renderer has made their textures.
+  var held = new Map(), heldNext = 1;
+  var fromPath = function (path) {
+    var m = /^\/assets(?:@([23])x)?\/(.+)$/.exec(path);
+    if (!m) return null;
+    var d = m[1] ? Number(m[1]) : 1;
+    return records.get(key(m[2], d)) || null;
+  };
+  // For the engine's decoder: [id, width, height, opaque, left, top, right, bottom] of the
+  // picture decoded from the file at `path`, or nothing where the browser holds none.
+  files.takePicture = function (path) {
+    var r = fromPath(path);
+    if (!r || !r.bitmap || !Array.isArray(r.f.c)) return null;
+    var id = heldNext++;
+    held.set(id, r.bitmap);
+    r.bitmap = null;  // decoded again from the file should it be wanted again (a lost context)
+    return [id].concat(r.f.c);
+  };
+  files.releasePicture = function (id) {
+    var bitmap = held.get(id);
+    held.delete(id);
+    return bitmap || null;
+  };
+
+  // ---------------------------------------------------------------- what the engine asks
+  // The state of the picture `p` in the set of density `d`, as the engine's texture cache
+  // sees it: 1 while it (or what stands in for it) is on its way or being decoded, 2 once
+  // the engine can have it, 0 for a picture the page does not know.
+  files.pictureState = function (d, p) {
+    var r = records.get(key(p, d)) || (d > 1 ? standIn(p) : null);
+    if (!r || !r.planned) return r ? plan(r) : 0;
+    if (r.state === FAILED && r.f.d > 1) {
+      // The set's file is missing: the 1x picture is drawn instead (the engine warns once).
+      var one = standIn(p);
+      return one ? files.pictureState(1, p) : ARRIVED;
+    }
+    if (r.state === 0 || r.state === ON_ITS_WAY) {
+      r.wanted = true;
+      return ON_ITS_WAY;
+    }
+    if (r.state === FAILED || r.bitmap || r.cannotDecode || !canDecode) return ARRIVED;
+    decode(r);
+    return ON_ITS_WAY;
+  };
+  // The 1x picture, planned, for a set that lacks one.
+  var standIn = function (p) {
+    var r = records.get(key(p, 1));
+    if (r && !r.planned) plan(r);
+    return r || null;
+  };
+
+  // ---------------------------------------------------------------- fetching
   var keep = function (url, response) {
     try {
       if (!options.cache || !window.caches || (navigator.serviceWorker && navigator.serviceWorker.controller)) return;
@@ -47,64 +142,111 @@
       copy.then(function (c) { return c.put(url, response); }).catch(function () { /* kept later by the worker */ });
     } catch (e) { /* no offline copy in this browser */ }
   };
+  var copy = null;  // this build's offline copy, filled until the service worker takes over
 
-  var address = function (f) {
-    // Paths are the build's own file names; each part is escaped, never read as markup.
-    return typeof f.u === 'string' ? f.u : 'assets/' + f.p.split('/').map(encodeURIComponent).join('/');
+  var bootLeft = 0, bootBlocked = false;
+  var booted = function (r) {
+    if (!r.boot || r.decoding) return;
+    r.boot = false;
+    if (--bootLeft === 0 && bootBlocked) removeRunDependency('orbelune-boot');
   };
-  var fetchOne = function (f, tries) {
-    var url = address(f);
+  var settle = function (r, state) {
+    r.state = state;
+    if (state === ARRIVED && r.f.d && (r.wanted || r.f.b || r.f.w)) decode(r);
+    booted(r);
+  };
+  var fetchOne = function (r, tries) {
+    var f = r.f;
     // A name with its content's hash never changes: whatever the browser's cache has of it
     // (a picture the page's HTML showed, say) is used without asking the host again.
-    return fetch(url, { credentials: 'same-origin', cache: typeof f.u === 'string' ? 'force-cache' : 'default' })
-      .then(function (r) {
-        if (!r.ok) throw new Error('HTTP ' + r.status);
-        keep(url, r.clone());
-        return r.arrayBuffer();
+    return fetch(f.u, { credentials: 'same-origin', cache: 'force-cache' })
+      .then(function (response) {
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        keep(f.u, response.clone());
+        return response.arrayBuffer();
       })
       .then(function (bytes) {
-        if (isSound(f.p)) return rt.audio.add(f.p, bytes).then(function () { settle(f, ARRIVED); });
-        if (fsReady) write(f.p, bytes);
-        else early.push([f.p, bytes]);
-        settle(f, ARRIVED);
+        if (isSound(f.p)) return rt.audio.add(f.p, bytes).then(function () { settle(r, ARRIVED); });
+        if (f.d) r.blob = new Blob([bytes]);
+        r.state = ARRIVED;  // no header written over it from now on
+        if (fsReady) write(pathOf(r), bytes);
+        else early.push([pathOf(r), bytes]);
+        settle(r, ARRIVED);
       })
       .catch(function (e) {
         if (tries > 1) {
           return new Promise(function (resolve) { setTimeout(resolve, 500); }).then(function () {
-            return fetchOne(f, tries - 1);
+            return fetchOne(r, tries - 1);
           });
         }
-        console.warn('orbelune: cannot load ' + f.p + ': ' + e.message);
-        settle(f, FAILED);
+        console.warn('orbelune: cannot load ' + f.u + ': ' + e.message);
+        settle(r, FAILED);
       });
   };
   // A few at a time, in the page's order: what the next screen shows comes first.
-  var next = 0;
+  var queue = [];
   var inFlight = 0;
   var laterFiles = false;
   var pump = function () {
-    while (inFlight < 6 && next < list.length && (laterFiles || list[next].b)) {
-      var f = list[next++];
+    while (inFlight < 6 && queue.length && (laterFiles || queue[0].f.b)) {
+      var r = queue.shift();
+      r.state = ON_ITS_WAY;
       inFlight += 1;
-      fetchOne(f, 3).then(function () {
+      fetchOne(r, 3).then(function () {
         inFlight -= 1;
         pump();
       });
     }
   };
-  pump();
   files.firstFrame = function () {
     laterFiles = true;
     pump();
   };
+  var plan = function (r) {
+    if (r.planned) return r.state || ON_ITS_WAY;
+    r.planned = true;
+    if (r.state === ARRIVED) return ARRIVED;
+    queue.push(r);
+    writeHeader(r);
+    pump();
+    return ON_ITS_WAY;
+  };
+  // The files of one density: its set's pictures (the 1x one where it lacks one) and, the
+  // first time, the files of no set, in the page's order.
+  var planDensity = function (d) {
+    var has = new Set(list.filter(function (f) { return f.d === d; }).map(function (f) { return f.p; }));
+    list.forEach(function (f) {
+      if ((!f.d && !files.planned) || f.d === d || (f.d === 1 && !has.has(f.p))) {
+        var r = records.get(key(f.p, f.d));
+        if (!r.planned && f.b && !files.planned) {
+          r.boot = true;
+          bootLeft += 1;
+        }
+        plan(r);
+      }
+    });
+    files.planned = true;
+  };
+  planDensity(files.density);
+  // From the engine: the screen now takes the set of density `d`.
+  files.setDensity = function (d) {
+    if ([1, 2, 3].indexOf(d) < 0 || d === files.density) return;
+    files.density = d;
+    // What the next screens show goes first, as on the first visit.
+    planDensity(d);
+    if (options.onDensity) options.onDensity(d);
+  };
 
-  // Once the game's memory exists: the files that came inside the page and those that came
-  // before; the game starts when the first screen's are all here.
+  // Once the game's memory exists: the files that came inside the page, the first bytes of
+  // the pictures still on their way, and those that came before; the game starts when the
+  // first screen's are all here and decoded.
   Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     performance.mark('orbelune:code-ready');
     FS.mkdir('/assets');
+    [2, 3].forEach(function (d) { FS.mkdir(folder(d)); });
     fsReady = true;
-    inlineNames.forEach(function (p) { write(p, inline[p]); });
+    inlineNames.forEach(function (p) { write('/assets/' + p, inline[p]); });
+    records.forEach(function (r) { if (r.planned) writeHeader(r); });
     early.forEach(function (e) { write(e[0], e[1]); });
     early = [];
     if (bootLeft > 0) { bootBlocked = true; addRunDependency('orbelune-boot'); }

@@ -45,6 +45,11 @@ class Renderer {
     virtual ~Renderer() = default;
     // Straight (not premultiplied) alpha, rows top to bottom. No pixels: a transparent picture.
     virtual TextureId create_texture(int width, int height, const uint8_t* rgba) = 0;
+    // A texture from pixels the platform decoded and holds itself (DecodedImage::held);
+    // no_texture where the backend has no such pixels.
+    virtual TextureId create_held_texture(int /*width*/, int /*height*/, int /*held*/) {
+        return no_texture;
+    }
     // A texture that can also be drawn into with set_target.
     virtual TextureId create_target(int width, int height) = 0;
     virtual void destroy_texture(TextureId texture) = 0;
@@ -69,10 +74,26 @@ class Renderer {
     virtual void present() = 0;
 };
 
+// What a picture's pixels show, without the pixels: whether every one is fully opaque, and
+// the box of those that are not fully transparent (right and bottom exclusive; empty when
+// nothing shows).
+struct PictureCoverage {
+    bool opaque = false;
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct DecodedImage {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4 bytes, straight alpha
+    // Pixels decoded and held by the platform instead (a browser decodes pictures off the
+    // page's thread): rgba is then empty, the renderer makes the texture from this handle
+    // (Renderer::create_held_texture), and `coverage` says what the pixels show.
+    int held = 0;
+    std::optional<PictureCoverage> coverage;
 };
+
+// The coverage of straight-alpha RGBA pixels.
+PictureCoverage coverage_of(const DecodedImage& image);
 
 // Turns picture file bytes (PNG, JPEG) into RGBA pixels. The texture cache calls it the first
 // time a picture is drawn, never before.
@@ -80,6 +101,11 @@ class ImageDecoder {
   public:
     virtual ~ImageDecoder() = default;
     virtual std::optional<DecodedImage> decode(std::string_view bytes, std::string* error) = 0;
+    // The same for the file `path` (its bytes given): a platform may have decoded it already.
+    virtual std::optional<DecodedImage> decode_file(std::string_view /*path*/,
+                                                    std::string_view bytes, std::string* error) {
+        return decode(bytes, error);
+    }
 };
 
 }  // namespace engine

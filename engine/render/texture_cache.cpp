@@ -10,6 +10,23 @@
 
 namespace engine {
 
+PictureCoverage coverage_of(const DecodedImage& image) {
+    int left = image.width, right = -1, top = image.height, bottom = -1;
+    bool opaque = true;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t a = image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4 + 3];
+            opaque = opaque && a == 255;
+            if (a == 0)
+                continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    if (right < 0)
+        return {opaque, 0, 0, 0, 0};
+    return {opaque, left, top, right + 1, bottom + 1};
+}
+
 TextureCache::TextureCache(Renderer& renderer, ImageDecoder& decoder, const FileSystem& files,
                            Log& log)
     : renderer_(renderer), decoder_(decoder), files_(files), log_(log) {}
@@ -58,43 +75,44 @@ const FileSystem* TextureCache::set_files(int density) {
 std::optional<TextureInfo> TextureCache::load_from(const FileSystem& files, std::string_view name,
                                                    int density, std::string* error) {
     const auto bytes = files.read_file(name, error);
-    std::optional<DecodedImage> image;
     // Decoders draw a cut picture with its missing part grey; it is a damaged one.
-    if (bytes && image_is_whole(*bytes, error))
-        image = decoder_.decode(*bytes, error);
-    if (image && (image->width <= 0 || image->height <= 0 ||
-                  image->rgba.size() != size_t(image->width) * size_t(image->height) * 4)) {
+    if (!bytes || !image_is_whole(*bytes, error))
+        return std::nullopt;
+    const auto path = files.full_path(name);
+    std::optional<DecodedImage> image =
+        decoder_.decode_file(path ? path->string() : std::string(name), *bytes, error);
+    TextureId id = no_texture;
+    if (image && image->held && image->coverage && image->width > 0 && image->height > 0) {
+        id = renderer_.create_held_texture(image->width, image->height, image->held);
+        // The platform's pixels could not be used: decoded here after all.
+        if (id == no_texture)
+            image = decoder_.decode(*bytes, error);
+    }
+    if (image && id == no_texture &&
+        (image->width <= 0 || image->height <= 0 ||
+         image->rgba.size() != size_t(image->width) * size_t(image->height) * 4)) {
         image.reset();
         *error = "decoder returned no pixels";
     }
     if (!image)
         return std::nullopt;
-    const TextureId id = renderer_.create_texture(image->width, image->height, image->rgba.data());
+    if (id == no_texture)
+        id = renderer_.create_texture(image->width, image->height, image->rgba.data());
     if (id == no_texture) {
         *error = "the renderer refused a " + std::to_string(image->width) + "x" +
                  std::to_string(image->height) + " texture";
         return std::nullopt;
     }
     TextureInfo info{id, image->width, image->height, density};
-    int left = image->width, right = -1, top = image->height, bottom = -1;
-    bool opaque = true;
-    for (int y = 0; y < image->height; ++y)
-        for (int x = 0; x < image->width; ++x) {
-            const uint8_t a = image->rgba[(size_t(y) * size_t(image->width) + size_t(x)) * 4 + 3];
-            opaque = opaque && a == 255;
-            if (a == 0)
-                continue;
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = std::max(bottom, y);
-        }
-    info.opaque = opaque;
-    if (right < 0) {
+    const PictureCoverage c = image->rgba.empty() ? *image->coverage : coverage_of(*image);
+    info.opaque = c.opaque;
+    if (c.right <= c.left || c.bottom <= c.top) {
         info.u0 = info.v0 = info.u1 = info.v1 = 0;  // nothing visible at all
     } else {
-        info.u0 = float(left) / float(image->width),
-        info.u1 = float(right + 1) / float(image->width);
-        info.v0 = float(top) / float(image->height),
-        info.v1 = float(bottom + 1) / float(image->height);
+        info.u0 = float(c.left) / float(image->width),
+        info.u1 = float(c.right) / float(image->width);
+        info.v0 = float(c.top) / float(image->height),
+        info.v1 = float(c.bottom) / float(image->height);
     }
     return info;
 }

@@ -5,6 +5,13 @@
 #include <cstddef>
 #include <cstdio>
 
+// Defined by engine/platform/web_library.js: a picture the page holds, decoded by the
+// browser, into the texture bound now (and let go); or only let go.
+extern "C" {
+int orbelune_web_upload_held(int held);
+void orbelune_web_release_held(int held);
+}
+
 namespace engine {
 
 namespace {
@@ -77,7 +84,7 @@ GLuint link_program() {
 }
 
 // Pictures of any size (WebGL 1 has no mipmaps or repeat for them), smoothed when scaled.
-GLuint new_texture(int width, int height, const uint8_t* rgba) {
+GLuint bound_new_texture() {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
@@ -85,6 +92,11 @@ GLuint new_texture(int width, int height, const uint8_t* rgba) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+GLuint new_texture(int width, int height, const uint8_t* rgba) {
+    const GLuint t = bound_new_texture();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return t;
 }
@@ -185,6 +197,19 @@ TextureId WebGLRenderer::create_texture(int width, int height, const uint8_t* rg
         rgba = clear_pixels.data();
     }
     return keep({new_texture(width, height, rgba), 0, width, height});
+}
+
+TextureId WebGLRenderer::create_held_texture(int width, int height, int held) {
+    if (!fits(width, height)) {
+        orbelune_web_release_held(held);
+        return no_texture;
+    }
+    GLuint t = bound_new_texture();
+    if (!orbelune_web_upload_held(held)) {
+        glDeleteTextures(1, &t);
+        return no_texture;
+    }
+    return keep({t, 0, width, height});
 }
 
 TextureId WebGLRenderer::create_target(int width, int height) {

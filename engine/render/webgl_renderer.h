@@ -33,6 +33,8 @@ class WebGLRenderer : public Renderer {
     void context_lost();
 
     TextureId create_texture(int width, int height, const uint8_t* rgba) override;
+    // From a picture the page's runtime decoded and holds (web_runtime_files.js).
+    TextureId create_held_texture(int width, int height, int held) override;
     TextureId create_target(int width, int height) override;
     void destroy_texture(TextureId texture) override;
     void set_target(TextureId target) override;

@@ -2,17 +2,20 @@
 // node tests/web/bench.mjs --root build/web/page [--runs 5] (scripts/web.sh bench runs it).
 // Every run is a first visit (a new browser profile: empty caches, no service worker). Prints
 // each figure's median over the runs beside its budget; a benchmark, so it always exits 0
-// once it has measured (a figure over budget is marked "OVER"). Also: the first frame with
-// the browser held to two cores (taskset -c 0,1), the slow profile tapped straight through to
-// a playable level 1, the loading screen on Lighthouse's own throttling, and Lighthouse 12
-// itself (its mobile profile, three runs, the medians).
+// once it has measured (a figure over budget is marked "OVER"). Also: the first visit's bytes
+// with the 1x and the 2x set (no page takes the 3x set); the first frame and the steps a
+// second of a dragged level select and of a level being played with the browser held to two
+// cores (BENCH_TWO_CORES, default "2,3": taskset's list); the slow profile tapped straight
+// through to a playable level 1, the loading screen on Lighthouse's own throttling, and
+// Lighthouse 12 itself (its mobile profile, three runs, the medians).
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import {
-  launchBrowser, option, phone, phonePage, repo, sleep, startServer, state, until, waitForGame, waitForScreen,
+  cellPoint, largestGroup, launchBrowser, option, phone, phonePage, readBoard, repo, sleep, startServer, state, until,
+  waitForGame, waitForScreen,
 } from './browser.mjs';
 
 const root = path.resolve(option('root', path.join(repo, 'build/web/page')));
@@ -93,6 +96,34 @@ async function firstVisit(server) {
   }
 }
 
+// From the main menu to a playable level 1 (board full, input on), tapping each button as
+// soon as it takes a tap: the main menu's play button, level 1, the start panel's button.
+async function tapThroughToLevel1(page, seconds) {
+  const tapWhenThere = async (find, what) => {
+    await until(page, find, null, what, seconds);
+    const p = await page.evaluate(find);
+    const box = await page.evaluate(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+    await page.touchscreen.tap(box.left + (p.x / 480) * box.width, box.top + ((800 - p.y) / 800) * box.height);
+  };
+  const ready = (scene) => `(() => { const s = window.orbelune.state(); return s.scene === '${scene}' && !s.transition && s.input; })()`;
+  await tapWhenThere(`${ready(MAIN_MENU)} && window.orbelune.find('Button_13')`, 'the play button');
+  await tapWhenThere(`${ready('Layer')} && window.orbelune.findText('1')`, 'level 1\'s button');
+  // The start panel's button takes a tap once the panel has slid in.
+  for (let i = 0; i < 600; i++) {
+    await tapWhenThere('window.orbelune.find(\'Button_1\')', 'the start panel');
+    await sleep(100);
+    if (!(await page.evaluate(() => window.orbelune.find('Button_1')))) break;
+  }
+  await until(page, () => {
+    const s = window.orbelune.state();
+    const pieces = window.orbelune.pictures().filter((p) => /^image\/[0-4]\.png$/.test(p.t)).length;
+    return s.input && pieces >= 81 && !s.waiting;
+  }, null, 'level 1 playable', seconds * 1.5);
+}
+
 // A first visit on a slow profile, the player tapping straight through: the main menu's play
 // button, level 1, the start panel's button, as soon as each takes a tap. Level 1 is playable
 // once its board is full and takes taps.
@@ -105,34 +136,14 @@ async function slowVisit(server, network, { tapThrough = true } = {}) {
     await page.goto(server.url, { timeout: 60000 });
     await waitForGame(page);
     await waitForScreen(page, MAIN_MENU, 60);
+    // The screen is marked when its first frame is drawn, once its pictures are in.
+    await until(page, (n) => performance.getEntriesByName(n).length > 0, `orbelune:screen:${MAIN_MENU}`, 'the main menu drawn', 60);
     const out = {
       paint: await page.evaluate(() => (performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime || null),
       loading: await mark(page, 'orbelune:screen:loading'), menu: await mark(page, `orbelune:screen:${MAIN_MENU}`),
     };
     if (!tapThrough) return out;
-    const tapWhenThere = async (find, what) => {
-      await until(page, find, null, what, 60);
-      const p = await page.evaluate(find);
-      const box = await page.evaluate(() => {
-        const r = document.getElementById('screen').getBoundingClientRect();
-        return { left: r.left, top: r.top, width: r.width, height: r.height };
-      });
-      await page.touchscreen.tap(box.left + (p.x / 480) * box.width, box.top + ((800 - p.y) / 800) * box.height);
-    };
-    const ready = (scene) => `(() => { const s = window.orbelune.state(); return s.scene === '${scene}' && !s.transition && s.input; })()`;
-    await tapWhenThere(`${ready(MAIN_MENU)} && window.orbelune.find('Button_13')`, 'the play button');
-    await tapWhenThere(`${ready('Layer')} && window.orbelune.findText('1')`, 'level 1\'s button');
-    // The start panel's button takes a tap once the panel has slid in.
-    for (let i = 0; i < 600; i++) {
-      await tapWhenThere('window.orbelune.find(\'Button_1\')', 'the start panel');
-      await sleep(100);
-      if (!(await page.evaluate(() => window.orbelune.find('Button_1')))) break;
-    }
-    await until(page, () => {
-      const s = window.orbelune.state();
-      const pieces = window.orbelune.pictures().filter((p) => /^image\/[0-4]\.png$/.test(p.t)).length;
-      return s.input && pieces >= 81 && !s.waiting;
-    }, null, 'level 1 playable', 90);
+    await tapThroughToLevel1(page, 60);
     out.level1 = await page.evaluate(() => performance.now());
     return out;
   } finally {
@@ -140,14 +151,24 @@ async function slowVisit(server, network, { tapThrough = true } = {}) {
   }
 }
 
-// The first frame with the browser on two cores only, as a mid-range phone has them free.
-async function twoCoreFirstFrame(server) {
+// The browser held to two cores, as a mid-range phone has them free (never cores 0 and 1
+// while another job times itself there: BENCH_TWO_CORES picks them).
+const twoCores = process.env.BENCH_TWO_CORES || '2,3';
+async function launchOnTwoCores() {
   const wrapper = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'orbelune-taskset-')), 'chromium');
-  fs.writeFileSync(wrapper, `#!/bin/sh\nexec taskset -c 0,1 ${process.env.CHROMIUM || '/usr/bin/chromium'} "$@"\n`, { mode: 0o755 });
+  fs.writeFileSync(wrapper, `#!/bin/sh\nexec taskset -c ${twoCores} ${process.env.CHROMIUM || '/usr/bin/chromium'} "$@"\n`, { mode: 0o755 });
   const saved = process.env.CHROMIUM;
   process.env.CHROMIUM = wrapper;
-  const { browser, close } = await launchBrowser();
+  const launched = await launchBrowser();
   if (saved === undefined) delete process.env.CHROMIUM; else process.env.CHROMIUM = saved;
+  return {
+    browser: launched.browser,
+    close: async () => { await launched.close(); fs.rmSync(path.dirname(wrapper), { recursive: true, force: true }); },
+  };
+}
+
+async function twoCoreFirstFrame(server) {
+  const { browser, close } = await launchOnTwoCores();
   try {
     const page = await phonePage(browser);
     await page.goto(server.url);
@@ -156,9 +177,99 @@ async function twoCoreFirstFrame(server) {
     return await mark(page, 'orbelune:first-frame');
   } finally {
     await close();
-    fs.rmSync(path.dirname(wrapper), { recursive: true, force: true });
   }
 }
+
+// Steps a second while `act` runs for `ms`, from the engine's own step count.
+async function stepsWhile(page, ms, act) {
+  const s0 = await state(page), t0 = Date.now();
+  await act(t0 + ms);
+  const s1 = await state(page), t1 = Date.now();
+  return ((s1.frame - s0.frame) * 1000) / (t1 - t0);
+}
+
+const designToPage = async (page, p) => {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height };
+  });
+  return { x: r.left + (p.x / 480) * r.width, y: r.top + ((800 - p.y) / 800) * r.height };
+};
+
+// On two cores at the phone's 3 device pixels a point: the level select dragged up and down
+// under a finger, and level 1 played, a tap on its largest group every 400 ms.
+async function twoCoreSmoothness(server) {
+  const { browser, close } = await launchOnTwoCores();
+  try {
+    const page = await phonePage(browser);
+    await page.goto(server.url);
+    await waitForGame(page);
+    await waitForScreen(page, MAIN_MENU, 60);
+    await until(page, () => window.orbelune.state().input && window.orbelune.find('Button_13'), null, 'the play button');
+    await sleep(1500);  // every picture in and the title settled
+    const play = await page.evaluate(() => window.orbelune.find('Button_13'));
+    const at = await designToPage(page, play);
+    await page.touchscreen.tap(at.x, at.y);
+    await waitForScreen(page, 'Layer', 30);
+    await sleep(1500);
+    const top = await designToPage(page, { x: 240, y: 600 }), bottom = await designToPage(page, { x: 240, y: 250 });
+    const drag = await stepsWhile(page, 4000, async (end) => {
+      const finger = await page.touchscreen.touchStart(top.x, top.y);
+      for (let i = 0; Date.now() < end; i++) {
+        const t = (i % 60) / 30;  // down and back up, a second each way at 30 moves a second
+        const f = t < 1 ? t : 2 - t;
+        await finger.move(top.x, top.y + (bottom.y - top.y) * f);
+        await sleep(33);
+      }
+      await finger.end();
+    });
+    // Level 1 from a new start (its files now in the browser's cache).
+    await page.reload();
+    await waitForGame(page);
+    await waitForScreen(page, MAIN_MENU, 60);
+    await tapThroughToLevel1(page, 30);
+    await sleep(1000);
+    const idle = await stepsWhile(page, 3000, (end) => sleep(end - Date.now()));
+    const cpu0 = (await page.evaluate(() => window.orbelune.stats())).drawn;
+    const level = await stepsWhile(page, 5000, async (end) => {
+      while (Date.now() < end) {
+        const group = largestGroup(await readBoard(page));
+        if (group) {
+          const p = await designToPage(page, cellPoint(group));
+          await page.touchscreen.tap(p.x, p.y);
+        }
+        await sleep(400);
+      }
+    });
+    const stats = await page.evaluate(() => window.orbelune.stats());
+    const cpu = stats.cpu.slice(-Math.min(stats.cpu.length, stats.drawn - cpu0)).sort((a, b) => a - b);
+    return { drag, idle, level, levelCpu: cpu.length ? cpu[Math.floor(cpu.length * 0.95)] : 0 };
+  } finally {
+    await close();
+  }
+}
+
+// Every byte of a first visit on a screen of `viewport`, up to the page ready offline.
+async function firstVisitBytes(server, viewport) {
+  const { browser, close } = await launchBrowser();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ ...phone, ...viewport });
+    const from = server.sent.length;
+    await page.goto(server.url);
+    await waitForGame(page);
+    await waitForScreen(page, MAIN_MENU, 30);
+    await page.evaluate(() => window.orbelune.offlineReady);
+    await sleep(300);
+    return server.sent.slice(from).reduce((n, s) => n + s.bytes, 0);
+  } finally {
+    await close();
+  }
+}
+// Screens that take the 1x set (a small phone at 1 device pixel a point: its drawing buffer
+// is no bigger than the design area) and the 2x set (every phone at 2 or 3: the buffer holds
+// at most 2 pixels a design pixel, so no page downloads the 3x set).
+const setScreens = { 1: { width: 360, height: 740, deviceScaleFactor: 1 }, 2: { deviceScaleFactor: 2 } };
 
 // One Lighthouse run on its mobile profile (simulated throttling), with Debian's Chromium.
 function lighthouse(url) {
@@ -187,51 +298,82 @@ const median = (xs) => {
 const line = (what, value, unit, budget, within) =>
   console.log(`${what.padEnd(40)} ${value.padStart(9)} ${unit.padEnd(3)} budget ${budget}${within ? '' : '   OVER'}`);
 
+// --only fast,two,smooth,sizes,slow,throttled,lighthouse: some of the figures (default all).
+const parts = option('only', 'fast,two,smooth,sizes,slow,throttled,lighthouse').split(',');
 const server = await startServer(root, { log: true });
+const debug = (r) => { if (process.env.BENCH_DEBUG) console.log(JSON.stringify(r)); return r; };
+const repeat = async (n, part, fn) => {
+  const out = [];
+  if (parts.includes(part)) for (let i = 0; i < n; i++) out.push(debug(await fn()));
+  return out;
+};
 try {
-  const fast = [], slow = [], two = [], lh = [], lhThrottled = [];
-  for (let i = 0; i < runs; i++) { fast.push(await firstVisit(server)); if (process.env.BENCH_DEBUG) console.log(JSON.stringify(fast[fast.length - 1])); }
-  for (let i = 0; i < runs; i++) two.push(await twoCoreFirstFrame(server));
-  for (let i = 0; i < runs; i++) { slow.push(await slowVisit(server, slowNetwork)); if (process.env.BENCH_DEBUG) console.log(JSON.stringify(slow.at(-1))); }
-  for (let i = 0; i < runs; i++) lhThrottled.push(await slowVisit(server, lighthouseNetwork, { tapThrough: false }));
-  for (let i = 0; i < 3; i++) { lh.push(lighthouse(server.url)); if (process.env.BENCH_DEBUG) console.log(JSON.stringify(lh.at(-1))); }
+  const fast = await repeat(runs, 'fast', () => firstVisit(server));
+  const two = await repeat(runs, 'two', () => twoCoreFirstFrame(server));
+  const smooth = await repeat(runs, 'smooth', () => twoCoreSmoothness(server));
+  const sizes = await repeat(1, 'sizes', async () => ({ 1: await firstVisitBytes(server, setScreens[1]), 2: await firstVisitBytes(server, setScreens[2]) }));
+  const slow = await repeat(runs, 'slow', () => slowVisit(server, slowNetwork));
+  const lhThrottled = await repeat(runs, 'throttled', () => slowVisit(server, lighthouseNetwork, { tapThrough: false }));
+  const lh = await repeat(3, 'lighthouse', () => lighthouse(server.url));
   const m = (list, key) => median(list.map((r) => r[key]));
   console.log(`median of ${runs} first visits, headless Chromium, 390 x 844 at 3 device pixels a point`);
-  const ff = m(fast, 'firstFrame'), bf = m(fast, 'beforeFirst'), tot = m(fast, 'total');
-  const fps = m(fast, 'fps'), cpu = m(fast, 'frameCpu'), busy = m(fast, 'mainThread');
-  line('first frame after navigation start', ff.toFixed(0), 'ms', '<= 500 ms', ff <= 500);
-  const ff2 = median(two);
-  line('  the same on two cores (taskset -c 0,1)', ff2.toFixed(0), 'ms', '<= 500 ms', ff2 <= 500);
-  const bfz = m(fast, 'beforeFirstGzip');
-  line('bytes before the first frame, gzipped', (bfz / 1024).toFixed(0), 'KB', '<= 1024 KB', bfz <= 1024 * 1024);
-  line('  the same as sent (brotli)', (bf / 1024).toFixed(0), 'KB', '<= 1024 KB', bf <= 1024 * 1024);
-  line('first visit, every byte downloaded', (tot / 1024).toFixed(0), 'KB', '<= 2560 KB', tot <= 2.5 * 1024 * 1024);
-  line('main menu steps a second', fps.toFixed(1), '/s', '60', fps >= 59);
-  const low = m(fast, 'fpsLow');
-  line('  the same at 1 device pixel a point', low.toFixed(1), '/s', '60', low >= 59);
-  line('main menu frame CPU, engine (95th pct)', cpu.toFixed(2), 'ms', '<= 4 ms', cpu <= 4);
-  line('main menu main-thread time a frame', busy.toFixed(2), 'ms', '<= 4 ms', busy <= 4);
-  const ls = m(slow, 'loading'), ms = m(slow, 'menu'), l1 = m(slow, 'level1'), lp = m(slow, 'paint');
-  console.log('throttled: CPU x4, network 150 ms round trip, 1.6 Mbit/s down');
-  line('loading screen painted (HTML)', lp.toFixed(0), 'ms', '', true);
-  line('loading screen drawn by the game', ls.toFixed(0), 'ms', '<= 2000 ms', ls <= 2000);
-  line('main menu drawn', ms.toFixed(0), 'ms', '<= 5000 ms', ms <= 5000);
-  line('level 1 playable, tapped straight through', l1.toFixed(0), 'ms', '<= 8000 ms', l1 <= 8000);
-  const tp = m(lhThrottled, 'paint'), tl = m(lhThrottled, 'loading'), tm = m(lhThrottled, 'menu');
-  console.log('Lighthouse\'s throttling: CPU x4, 562.5 ms a request, 1.47 Mbit/s down');
-  line('loading screen painted (HTML)', tp.toFixed(0), 'ms', '<= 2000 ms', tp <= 2000);
-  line('loading screen drawn by the game', tl.toFixed(0), 'ms', '', true);
-  line('main menu drawn', tm.toFixed(0), 'ms', '', true);
-  console.log('Lighthouse 12.2.3, mobile, median of 3 runs');
-  for (const [key, label] of [['performance', 'Performance'], ['accessibility', 'Accessibility'], ['bestPractices', 'Best Practices'], ['seo', 'SEO']]) {
-    const v = m(lh, key);
-    line(`  ${label}`, String(v), '', '>= 95', v >= 95);
+  if (fast.length) {
+    const ff = m(fast, 'firstFrame'), bf = m(fast, 'beforeFirst'), tot = m(fast, 'total');
+    const fps = m(fast, 'fps'), cpu = m(fast, 'frameCpu'), busy = m(fast, 'mainThread');
+    line('first frame after navigation start', ff.toFixed(0), 'ms', '<= 500 ms', ff <= 500);
+    const bfz = m(fast, 'beforeFirstGzip');
+    line('bytes before the first frame, gzipped', (bfz / 1024).toFixed(0), 'KB', '<= 1024 KB', bfz <= 1024 * 1024);
+    line('  the same as sent (brotli)', (bf / 1024).toFixed(0), 'KB', '<= 1024 KB', bf <= 1024 * 1024);
+    line('first visit, every byte downloaded', (tot / 1024).toFixed(0), 'KB', '<= 3072 KB', tot <= 3 * 1024 * 1024);
+    line('main menu steps a second', fps.toFixed(1), '/s', '60', fps >= 59);
+    const low = m(fast, 'fpsLow');
+    line('  the same at 1 device pixel a point', low.toFixed(1), '/s', '60', low >= 59);
+    line('main menu frame CPU, engine (95th pct)', cpu.toFixed(2), 'ms', '<= 4 ms', cpu <= 4);
+    line('main menu main-thread time a frame', busy.toFixed(2), 'ms', '<= 4 ms', busy <= 4);
   }
-  const fcp = m(lh, 'fcp'), cls = m(lh, 'cls'), tbt = m(lh, 'tbt'), lcp = m(lh, 'lcp');
-  line('  first contentful paint', fcp.toFixed(0), 'ms', '', true);
-  line('  largest contentful paint', lcp.toFixed(0), 'ms', '', true);
-  line('  cumulative layout shift', cls.toFixed(3), '', '< 0.1', cls < 0.1);
-  line('  total blocking time', tbt.toFixed(0), 'ms', '', true);
+  if (sizes.length) {
+    line('first visit, 2x set (390 x 844 at 2)', (sizes[0][2] / 1024).toFixed(0), 'KB', '<= 3072 KB', sizes[0][2] <= 3 * 1024 * 1024);
+    line('first visit, 1x set (360 x 740 at 1)', (sizes[0][1] / 1024).toFixed(0), 'KB', '<= 2560 KB', sizes[0][1] <= 2.5 * 1024 * 1024);
+  }
+  if (two.length || smooth.length) console.log(`two cores (taskset -c ${twoCores}), 3 device pixels a point`);
+  if (two.length) {
+    const ff2 = median(two);
+    line('  first frame after navigation start', ff2.toFixed(0), 'ms', '<= 500 ms', ff2 <= 500);
+  }
+  if (smooth.length) {
+    const drag = m(smooth, 'drag'), played = m(smooth, 'level');
+    line('  level select dragged: steps a second', drag.toFixed(1), '/s', '>= 55', drag >= 55);
+    line('  level 1 played with taps: steps a second', played.toFixed(1), '/s', '>= 55', played >= 55);
+    line('    the same, no taps', m(smooth, 'idle').toFixed(1), '/s', '', true);
+    line('    engine CPU of a frame with taps (95th pct)', m(smooth, 'levelCpu').toFixed(2), 'ms', '', true);
+  }
+  if (slow.length) {
+    const ls = m(slow, 'loading'), ms = m(slow, 'menu'), l1 = m(slow, 'level1'), lp = m(slow, 'paint');
+    console.log('throttled: CPU x4, network 150 ms round trip, 1.6 Mbit/s down');
+    line('loading screen painted (HTML)', lp.toFixed(0), 'ms', '', true);
+    line('loading screen drawn by the game', ls.toFixed(0), 'ms', '<= 2000 ms', ls <= 2000);
+    line('main menu drawn', ms.toFixed(0), 'ms', '<= 5000 ms', ms <= 5000);
+    line('level 1 playable, tapped straight through', l1.toFixed(0), 'ms', '<= 8000 ms', l1 <= 8000);
+  }
+  if (lhThrottled.length) {
+    const tp = m(lhThrottled, 'paint'), tl = m(lhThrottled, 'loading'), tm = m(lhThrottled, 'menu');
+    console.log('Lighthouse\'s throttling: CPU x4, 562.5 ms a request, 1.47 Mbit/s down');
+    line('loading screen painted (HTML)', tp.toFixed(0), 'ms', '', true);
+    line('loading screen drawn by the game', tl.toFixed(0), 'ms', '<= 2000 ms', tl <= 2000);
+    line('main menu drawn', tm.toFixed(0), 'ms', '', true);
+  }
+  if (lh.length) {
+    console.log('Lighthouse 12.2.3, mobile, median of 3 runs');
+    for (const [key, label] of [['performance', 'Performance'], ['accessibility', 'Accessibility'], ['bestPractices', 'Best Practices'], ['seo', 'SEO']]) {
+      const v = m(lh, key);
+      line(`  ${label}`, String(v), '', '>= 95', v >= 95);
+    }
+    const fcp = m(lh, 'fcp'), cls = m(lh, 'cls'), tbt = m(lh, 'tbt'), lcp = m(lh, 'lcp');
+    line('  first contentful paint', fcp.toFixed(0), 'ms', '', true);
+    line('  largest contentful paint', lcp.toFixed(0), 'ms', '', true);
+    line('  cumulative layout shift', cls.toFixed(3), '', '< 0.1', cls < 0.1);
+    line('  total blocking time', tbt.toFixed(0), 'ms', '', true);
+  }
 } finally {
   server.stop();
 }

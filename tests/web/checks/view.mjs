@@ -9,7 +9,11 @@ const view = (page) => page.eval(() => {
     vw: innerWidth, vh: innerHeight, dpr: devicePixelRatio };
 });
 const near = (a, b) => Math.abs(a - b) < 0.5;
-const sharp = (v) => v.pw === Math.round(v.width * v.dpr) && v.ph === Math.round(v.height * v.dpr);
+// The drawing buffer is the box at the screen's own pixels, but never more than two pixels a
+// design pixel (480 x 800): a phone at 3 device pixels a point draws into fewer and the
+// browser magnifies the canvas (docs/web/density.md).
+const ratio = (v) => Math.min(v.dpr, 2 * Math.min(480 / v.width, 800 / v.height));
+const sharp = (v) => v.pw === Math.round(v.width * ratio(v)) && v.ph === Math.round(v.height * ratio(v));
 
 export const checks = [{
   name: 'the canvas fills a phone upright and is the largest 480 x 800 box on a wide screen',
@@ -21,7 +25,7 @@ export const checks = [{
     let v = await view(page);
     expect(v.left === 0 && v.top === 0 && v.width === v.vw && v.height === v.vh && sharp(v), `upright: ${JSON.stringify(v)}`);
     if (ctx.engine.can('phoneViewport'))
-      expect(v.width === 390 && v.height === 844 && v.pw === 1170 && v.ph === 2532, `a phone upright: ${JSON.stringify(v)}`);
+      expect(v.width === 390 && v.height === 844 && v.pw === 739 && v.ph === 1600, `a phone upright: ${JSON.stringify(v)}`);
     await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 2, isMobile: false, hasTouch: false });
     await page.until(() => document.getElementById('screen').getBoundingClientRect().height === innerHeight &&
       innerWidth === 1280, null, 'the new layout');
@@ -36,10 +40,11 @@ export const checks = [{
     const page = await ctx.newPage();
     await page.goto(ctx.url);
     await page.waitForGame();
-    await page.setViewport({ deviceScaleFactor: 2 });
-    await page.until(() => document.getElementById('screen').width === 780, null, 'the canvas at the new density');
+    // From 3 device pixels a point (a buffer held to 739 x 1600) to 1: the screen's own pixels.
+    await page.setViewport({ deviceScaleFactor: 1 });
+    await page.until(() => document.getElementById('screen').width === 390, null, 'the canvas at the new density');
     const v = await view(page);
-    expect(v.width === 390 && v.ph === 1688, `at density 2: ${JSON.stringify(v)}`);
+    expect(v.width === 390 && v.ph === 844 && sharp(v), `at density 1: ${JSON.stringify(v)}`);
   },
 }, {
   name: 'the main menu drawn again only where it moved shows what a whole frame shows, also after a resize',

@@ -77,18 +77,11 @@
       hadController = true;
     });
   }
-  // Asked once what the page preloads is in: the old build's worker is stopped when the new
-  // one takes over, and Firefox fails a request it was still answering. Gives a promise of
-  // the asking, or null when no build waits.
   var activateWaiting = function (registration) {
-    if (!registration || !registration.waiting) return null;
+    if (!registration || !registration.waiting) return false;
     restarting = true;
-    var waiting = registration.waiting;
-    return new Promise(function (asked) {
-      var ask = function () { waiting.postMessage('activate'); asked(); };
-      if (document.readyState === 'complete') ask();
-      else window.addEventListener('load', ask, { once: true });
-    });
+    registration.waiting.postMessage('activate');
+    return true;
   };
   var watchUpdates = function (registration) {
     var announce = function () {
@@ -208,12 +201,9 @@
     started = true;
     if (!workers || !workers.controller) return start();
     return workers.getRegistration().then(function (r) {
-      var asking = activateWaiting(r);
-      if (!asking) return start();
+      if (!activateWaiting(r)) return start();
       // Reloads once the new worker is in charge; should it never come, the game starts.
-      return asking.then(function () {
-        return new Promise(function (resolve) { setTimeout(resolve, 3000); });
-      }).then(function () {
+      return new Promise(function (resolve) { setTimeout(resolve, 3000); }).then(function () {
         restarting = false;
         return start();
       });

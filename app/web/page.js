@@ -123,12 +123,7 @@
   var activateWaiting = function (registration) {
     if (!registration || !registration.waiting) return false;
     restarting = true;
-    var waiting = registration.waiting;
-    // Once what the page preloads is in: the old build's worker is stopped when the new one
-    // takes over, and Firefox fails a request it was still answering.
-    var ask = function () { waiting.postMessage('activate'); };
-    if (document.readyState === 'complete') ask();
-    else window.addEventListener('load', ask, { once: true });
+    registration.waiting.postMessage('activate');
     return true;
   };
   var watchUpdates = function (registration) {

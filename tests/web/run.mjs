@@ -23,6 +23,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from './drivers/chromium.mjs';
 import { firefox } from './drivers/firefox.mjs';
+import { patience } from './drivers/page.mjs';
 import { webkit } from './drivers/webkit.mjs';
 import { repo, serverKinds } from './server.mjs';
 
@@ -36,6 +37,7 @@ const root = path.resolve(option('root', path.join(repo, 'build/web/page')));
 const only = option('only', '');
 const chosen = option('engine', Object.keys(engines).join(',')).split(',').filter(Boolean);
 const parallel = Math.max(1, Number(option('parallel', String(chosen.length))) || 1);
+patience.factor = Math.min(parallel, chosen.length);
 for (const e of chosen)
   if (!engines[e]) {
     console.error(`run.mjs: no engine ${e} (${Object.keys(engines).join(', ')})`);
@@ -109,7 +111,7 @@ async function runCheck(engine, check) {
       preparePageCopy,
       tempDir,
     };
-    const seconds = check.seconds || 300;
+    const seconds = (check.seconds || 300) * patience.factor;
     const running = check.run(ctx);
     running.catch(() => {});  // past its time it may still fail: it is reported once
     await Promise.race([
@@ -131,12 +133,15 @@ async function runCheck(engine, check) {
 
 const results = new Map();  // check name -> engine -> {result, why}
 for (const c of selected) results.set(c.name, new Map());
-async function runEngine(name) {
+async function runEngine(name, index) {
   const engine = engines[name]();
   const began = Date.now();
   let startError = null;
   await engine.start().catch((e) => { startError = e; });
-  for (const c of selected) {
+  // Each engine starts at another place in the list, so that side by side the engines are
+  // not all in the same heavy check at once.
+  const shift = parallel > 1 ? Math.floor((index * selected.length) / chosen.length) : 0;
+  for (const c of [...selected.slice(shift), ...selected.slice(0, shift)]) {
     const r = startError ? { result: 'FAIL', why: `${name} did not start: ${startError.message}` } : await runCheck(engine, c);
     results.get(c.name).set(name, r);
     const tag = { ok: 'ok     ', FAIL: 'FAIL   ', 'not run': 'not run' }[r.result];
@@ -148,9 +153,9 @@ async function runEngine(name) {
 
 // Engines side by side, `parallel` at a time: a check mostly waits for the game's frames,
 // so three engines share two cores; no check counts on how fast a machine runs them.
-const queue = [...chosen];
+const queue = chosen.map((name, index) => [name, index]);
 await Promise.all(Array.from({ length: Math.min(parallel, queue.length) }, async () => {
-  while (queue.length) await runEngine(queue.shift());
+  while (queue.length) await runEngine(...queue.shift());
 }));
 
 console.log('');

@@ -5,6 +5,7 @@
 import { spawn } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { patience } from './drivers/page.mjs';
 
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
@@ -24,7 +25,7 @@ export function eachLine(stream, onLine) {
 // Until a line of the child's output that `match` accepts: what it returned.
 export function waitForLine(child, match, what, seconds = 10) {
   return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`${what} did not start`)), seconds * 1000);
+    const timer = setTimeout(() => reject(new Error(`${what} did not start`)), seconds * patience.factor * 1000);
     eachLine(child.stdout, (line) => {
       const m = match(line);
       if (m) { clearTimeout(timer); resolve(m); }

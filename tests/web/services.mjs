@@ -5,6 +5,7 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { patience } from './drivers/page.mjs';
 import { stopProcess, waitForLine } from './server.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -31,7 +32,7 @@ export async function startSoundServer() {
   { stdio: ['ignore', 'ignore', 'ignore'], env: { ...process.env, HOME: dir, XDG_RUNTIME_DIR: dir, XDG_CONFIG_HOME: dir } });
   let exited = false;
   child.once('exit', () => { exited = true; });
-  for (let i = 0; i < 100 && !exited && !fs.existsSync(socket); i++) await sleep(50);
+  for (let i = 0; i < 100 * patience.factor && !exited && !fs.existsSync(socket); i++) await sleep(50);
   if (!fs.existsSync(socket)) {
     await stopProcess(child);
     throw new Error('PulseAudio did not start');

@@ -2,6 +2,7 @@
 // on the slow network of the budgets a first visit left at the main menu is enough for an
 // offline start that plays level 1.
 import { MAIN_MENU, cellPoint, expect, largestGroup, openLevelSelect, score, sleep, startLevel1 } from '../game.mjs';
+import { patience } from '../drivers/page.mjs';
 import '../servers.mjs';
 
 // A mid-range phone on a poor network, as the budgets' slow profile.
@@ -26,7 +27,7 @@ async function playLevel1(page) {
 async function workerActive(ctx, url, seconds) {
   const page = await ctx.newPage({ sharp: false });
   await page.goto(`${url}icons/icon-192.png`);
-  const end = Date.now() + seconds * 1000;
+  const end = Date.now() + seconds * patience.factor * 1000;
   for (;;) {
     const state = await page.eval(() => navigator.serviceWorker.getRegistration()
       .then((r) => (r && r.active ? r.active.state : 'none')));

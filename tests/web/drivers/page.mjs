@@ -5,6 +5,11 @@
 // Points are the game's design points: x right, y up from the bottom-left of 480 x 800.
 import { boardOf, histogramOf, sleep } from '../game.mjs';
 
+// How many times longer than alone a wait may run: engines side by side share the machine
+// (run.mjs sets it). Every wait is for something the game shows, so this changes only how
+// late a check that fails says so.
+export const patience = { factor: 1 };
+
 export class PageDriver {
   // --- primitives every engine's page has (see the drivers) ---
   // goto(url), reload(), close(), url(), eval(fn, arg) -> JSON value, tapAt(clientX, clientY),
@@ -16,7 +21,7 @@ export class PageDriver {
 
   // Until fn(arg) in the page gives something true; throws naming `what` after `seconds`.
   async until(fn, arg, what, seconds = 20) {
-    const end = Date.now() + seconds * 1000;
+    const end = Date.now() + seconds * patience.factor * 1000;
     for (;;) {
       // A page being replaced has nothing to answer with: that is "not yet".
       if (await this.eval(fn, arg).catch(() => false)) return;

@@ -4,7 +4,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { PageDriver } from './page.mjs';
+import { PageDriver, patience } from './page.mjs';
 
 export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
@@ -28,7 +28,7 @@ export class PuppeteerPage extends PageDriver {
   eval(fn, arg) { return this.page.evaluate(fn, arg); }
   async until(fn, arg, what, seconds = 20) {
     try {
-      await this.page.waitForFunction(fn, { timeout: seconds * 1000, polling: 50 }, arg);
+      await this.page.waitForFunction(fn, { timeout: seconds * patience.factor * 1000, polling: 50 }, arg);
     } catch {
       throw new Error(`timed out waiting for ${what}`);
     }

@@ -13,7 +13,7 @@ import { sleep } from '../game.mjs';
 import { startDisplay, startSoundServer } from '../services.mjs';
 import { stopProcess } from '../server.mjs';
 import { INIT_KEY, addConsoleListener } from './console_listener.mjs';
-import { PageDriver } from './page.mjs';
+import { PageDriver, patience } from './page.mjs';
 
 const MINIBROWSER = process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const windowSize = { width: 390, height: 844 };  // asked for; WebKit makes it 447 wide
@@ -143,7 +143,7 @@ class WebKitSession {
     const url = `http://127.0.0.1:${port}`;
     for (let i = 0; ; i++) {
       if (await fetch(`${url}/status`).then((r) => r.ok, () => false)) break;
-      if (i > 100 || this.service.exitCode !== null) throw new Error('WebKitWebDriver did not start');
+      if (i > 100 * patience.factor || this.service.exitCode !== null) throw new Error('WebKitWebDriver did not start');
       await sleep(50);
     }
     this.driver = await new Builder().usingServer(url).withCapabilities({

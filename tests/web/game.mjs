@@ -118,6 +118,37 @@ export async function settled(page) {
   throw new Error('the board never settled');
 }
 
+// Level 1 played by popping its largest group each move until the win panel shows (or no
+// group or move is left): with seed 5 that is a win.
+export async function playLevel1ToTheEnd(page) {
+  for (let move = 0; move < 80 && !(await shows(page, WIN_PANEL)); move++) {
+    const group = largestGroup(await page.readBoard());
+    if (!group) break;
+    await page.tap(cellPoint(group));
+    await page.waitFrames(2);
+    await settled(page);
+  }
+}
+
+// The screen's pixels compared with the same frame drawn whole: {kept} says the frame before
+// was drawn in part over the last one's pixels, {differ} counts the pixels that differ.
+export const redrawnWhole = (page) => page.eval(() => {
+  const c = document.getElementById('screen');
+  const gl = c.getContext('webgl2') || c.getContext('webgl');
+  const read = () => {
+    const px = new Uint8Array(c.width * c.height * 4);
+    gl.readPixels(0, 0, c.width, c.height, gl.RGBA, gl.UNSIGNED_BYTE, px);
+    return px;
+  };
+  const before = read();
+  const { kept } = window.orbelune.redrawWhole();
+  const after = read();
+  let differ = 0;
+  for (let i = 0; i < before.length; i += 4)
+    if (before[i] !== after[i] || before[i + 1] !== after[i + 1] || before[i + 2] !== after[i + 2]) differ++;
+  return { kept, differ, width: c.width };
+});
+
 // The game started on the main menu, its buttons taking touches.
 export async function openMainMenu(page, url) {
   await page.goto(url);

@@ -1,6 +1,6 @@
 // A lost WebGL context (phones take it from pages in the background) comes back as the same
 // scene; one that never comes back is said so.
-import { LEVEL_SELECT, MAIN_MENU, expect, expectColoursOf, sleep } from '../game.mjs';
+import { LEVEL_SELECT, MAIN_MENU, expect, expectColoursOf, redrawnWhole, sleep } from '../game.mjs';
 import { cannotPlayPage, expectCannotPlayPage } from './cannot_play.mjs';
 
 // The canvas's context through WEBGL_lose_context: 'lose' or 'restore'; tells whether the
@@ -21,24 +21,6 @@ async function restored(page) {
     return !(c.getContext('webgl2') || c.getContext('webgl')).isContextLost();
   }, null, 'the context back');
 }
-
-// The screen's pixels compared with the same frame drawn whole (see view.mjs).
-const redrawnWhole = (page) => page.eval(() => {
-  const c = document.getElementById('screen');
-  const gl = c.getContext('webgl2') || c.getContext('webgl');
-  const read = () => {
-    const px = new Uint8Array(c.width * c.height * 4);
-    gl.readPixels(0, 0, c.width, c.height, gl.RGBA, gl.UNSIGNED_BYTE, px);
-    return px;
-  };
-  const before = read();
-  const { kept } = window.orbelune.redrawWhole();
-  const after = read();
-  let differ = 0;
-  for (let i = 0; i < before.length; i += 4)
-    if (before[i] !== after[i] || before[i + 1] !== after[i + 1] || before[i + 2] !== after[i + 2]) differ++;
-  return { kept, differ };
-});
 
 const names = (pictures) => pictures.map((p) => p.t).sort().join('|');
 

@@ -1,5 +1,5 @@
 // Progress kept in the browser: a won level survives a reload.
-import { WIN_PANEL, cellPoint, expect, largestGroup, locks, openLevelSelect, settled, shows, startLevel1 } from '../game.mjs';
+import { WIN_PANEL, expect, locks, openLevelSelect, playLevel1ToTheEnd, shows, startLevel1 } from '../game.mjs';
 
 export const checks = [{
   name: 'a level won with a fixed seed is still unlocked after a reload',
@@ -11,13 +11,7 @@ export const checks = [{
     const lockedBefore = await locks(page);
     expect(lockedBefore > 0, 'no locked level on a new game');
     await startLevel1(page);
-    for (let move = 0; move < 80 && !(await shows(page, WIN_PANEL)); move++) {
-      const group = largestGroup(await page.readBoard());
-      if (!group) break;
-      await page.tap(cellPoint(group));
-      await page.waitFrames(2);
-      await settled(page);
-    }
+    await playLevel1ToTheEnd(page);
     expect(await shows(page, WIN_PANEL), 'level 1 was not won');
     await page.until(() => window.orbelune.saves > 0, null, 'the progress saved to IndexedDB');
     await page.reload();

@@ -1,6 +1,6 @@
 // No save dropped: a save reaches IndexedDB however the page goes right after it, also when
 // an earlier save is still being written, and the browser killed at once keeps it.
-import { LEVEL_SELECT, MAIN_MENU, WIN_PANEL, cellPoint, expect, largestGroup, locks, openLevelSelect, settled, shows, startLevel1 } from '../game.mjs';
+import { LEVEL_SELECT, MAIN_MENU, WIN_PANEL, expect, locks, openLevelSelect, playLevel1ToTheEnd, shows, startLevel1 } from '../game.mjs';
 
 // IndexedDB as on a slow phone's disk: the page hears that a write is done only 30 s after it
 // is (reads as usual), so a save made meanwhile comes while the one before is, for the page, still running.
@@ -83,13 +83,7 @@ export const checks = [
       await page.waitForGame();
       await openLevelSelect(page);
       await startLevel1(page);
-      for (let move = 0; move < 80 && !(await shows(page, WIN_PANEL)); move++) {
-        const group = largestGroup(await page.readBoard());
-        if (!group) break;
-        await page.tap(cellPoint(group));
-        await page.waitFrames(2);
-        await settled(page);
-      }
+      await playLevel1ToTheEnd(page);
       expect(await shows(page, WIN_PANEL), 'level 1 was not won');  // saved: its score and stars
       // The level list: the level select saves level 2 unlocked while the win's save runs.
       await page.until(() => window.orbelune.find('Button_2') || window.orbelune.find('Button_3'), null, 'the win panel\'s buttons');

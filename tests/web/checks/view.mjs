@@ -1,5 +1,5 @@
 // The canvas on the screen: its box, its pixels, and what is drawn in them.
-import { MAIN_MENU, expect } from '../game.mjs';
+import { MAIN_MENU, expect, redrawnWhole } from '../game.mjs';
 
 // The canvas's box (CSS pixels), its drawing buffer and the page's size and density.
 const view = (page) => page.eval(() => {
@@ -54,33 +54,16 @@ export const checks = [{
     await page.goto(ctx.url);
     await page.waitForGame();
     await page.waitForScreen(MAIN_MENU, 30);
-    // The canvas's pixels as they are, then again once the same frame is drawn whole.
-    const compare = () => page.eval(() => {
-      const c = document.getElementById('screen');
-      const gl = c.getContext('webgl2') || c.getContext('webgl');
-      const read = () => {
-        const px = new Uint8Array(c.width * c.height * 4);
-        gl.readPixels(0, 0, c.width, c.height, gl.RGBA, gl.UNSIGNED_BYTE, px);
-        return px;
-      };
-      const before = read();
-      const { kept } = window.orbelune.redrawWhole();
-      const after = read();
-      let differ = 0;
-      for (let i = 0; i < before.length; i += 4)
-        if (before[i] !== after[i] || before[i + 1] !== after[i + 1] || before[i + 2] !== after[i + 2]) differ++;
-      return { kept, differ, width: c.width };
-    });
     // Two seconds of clouds and birds drifting over the sky, each frame drawn in part.
     await page.waitFrames(120);
-    let r = await compare();
+    let r = await redrawnWhole(page);
     expect(r.kept, 'the main menu was drawn whole: the screen kept no pixels');
     expect(r.differ === 0, `${r.differ} pixels differ from the whole frame`);
     const before = await view(page);
     await page.setViewport({ width: 460, height: 800 });
     await page.until((w) => document.getElementById('screen').width !== w, before.pw, 'the canvas at the new size');
     await page.waitFrames(60);
-    r = await compare();
+    r = await redrawnWhole(page);
     const after = await view(page);
     expect(r.kept && r.width === after.pw && sharp(after), `after the resize: ${JSON.stringify({ ...r, ...after })}`);
     expect(r.differ === 0, `after the resize ${r.differ} pixels differ from the whole frame`);

@@ -279,8 +279,9 @@
         var waiting = r.waiting;
         if (!waiting || !activateWaiting(r)) return start();
         // Reloads once the new worker is in charge. Should it be dropped instead, or not even
-        // begin to take over for a long while, the game starts; once it has begun, the
-        // game's own requests would be failed in Firefox, so the page only waits for it.
+        // begin to take over for a long while, the game starts; a new worker that takes over
+        // while the game loads fails the game's requests in Firefox as above (its sounds), so
+        // on a busy phone that wait is long.
         return new Promise(function (resolve) {
           var give = function () {
             if (!restarting) return;
@@ -291,7 +292,11 @@
             if (waiting.state === 'activated') location.reload();
             if (waiting.state === 'redundant') give();
           });
-          setTimeout(function () { if (waiting.state === 'installed') give(); }, 5000);
+          setTimeout(function () {
+            if (waiting.state !== 'installed') return;
+            console.warn('orbelune: the new build did not take over; this one starts');
+            give();
+          }, 20000);
         });
       });
     }, start);

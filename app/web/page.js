@@ -80,8 +80,9 @@
   // that is not there, so a start never shows a failed request.
   var workers = 'serviceWorker' in navigator ? navigator.serviceWorker : null;
   var addresses = {};
+  var settingsRead = null;  // once the page asked for the file
   var readSettings = function () {
-    fetch('host.json', { credentials: 'same-origin', cache: 'no-cache' })
+    settingsRead = fetch('host.json', { credentials: 'same-origin', cache: 'no-cache' })
       .then(function (r) { return r.ok ? r.json() : {}; })
       .then(function (settings) {
         PAGE_METHODS.forEach(function (m) {
@@ -90,6 +91,7 @@
         });
       })
       .catch(function () { /* no settings: the page methods do nothing */ });
+    return settingsRead;
   };
   if (workers && !workers.controller && window.isSecureContext) {
     workers.addEventListener('controllerchange', readSettings, { once: true });
@@ -126,14 +128,35 @@
     registration.waiting.postMessage('activate');
     return true;
   };
+  // The requests this page made so far, the old build's worker answering them: Firefox fails
+  // those still under way when a new worker takes over (the old one is stopped at once), so a
+  // waiting build is asked for only once they are all in.
+  var settled = function (link) {
+    return new Promise(function (resolve) {
+      if (performance.getEntriesByName(link.href).length) return resolve();
+      link.addEventListener('load', resolve);
+      link.addEventListener('error', resolve);
+    });
+  };
+  var downloadsDone = function () {
+    var loaded = new Promise(function (resolve) {
+      if (document.readyState === 'complete') resolve();
+      else window.addEventListener('load', resolve, { once: true });
+    });
+    var links = Array.prototype.map.call(document.querySelectorAll('link[rel=preload]'), settled);
+    return Promise.all([loaded, settingsRead].concat(links));
+  };
   var watchUpdates = function (registration) {
     var announce = function () {
       if (controls && registration.waiting && workers.controller) controls.notify('update');
     };
-    registration.addEventListener('updatefound', function () {
+    // The browser may have begun installing it before this page looked (at its navigation).
+    var follow = function () {
       var installing = registration.installing;
       if (installing) installing.addEventListener('statechange', announce);
-    });
+    };
+    registration.addEventListener('updatefound', follow);
+    follow();
     announce();
     // A long session finds new builds too: looked for whenever the page comes back.
     document.addEventListener('visibilitychange', function () {
@@ -251,11 +274,30 @@
     started = true;
     if (!workers || !workers.controller) return start();
     return workers.getRegistration().then(function (r) {
-      if (!activateWaiting(r)) return start();
-      // Reloads once the new worker is in charge; should it never come, the game starts.
-      return new Promise(function (resolve) { setTimeout(resolve, 3000); }).then(function () {
-        restarting = false;
-        return start();
+      if (!r || !r.waiting) return start();
+      return downloadsDone().then(function () {
+        var waiting = r.waiting;
+        if (!waiting || !activateWaiting(r)) return start();
+        // Reloads once the new worker is in charge. Should it be dropped instead, or not even
+        // begin to take over for a long while, the game starts; a new worker that takes over
+        // while the game loads fails the game's requests in Firefox as above (its sounds), so
+        // on a busy phone that wait is long.
+        return new Promise(function (resolve) {
+          var give = function () {
+            if (!restarting) return;
+            restarting = false;
+            resolve(start());
+          };
+          waiting.addEventListener('statechange', function () {
+            if (waiting.state === 'activated') location.reload();
+            if (waiting.state === 'redundant') give();
+          });
+          setTimeout(function () {
+            if (waiting.state !== 'installed') return;
+            console.warn('orbelune: the new build did not take over; this one starts');
+            give();
+          }, 20000);
+        });
       });
     }, start);
   };

@@ -33,9 +33,9 @@ target_link_options(orbelune PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['ccall']"
   # Smaller code for the first download: the small allocator, no GL error bookkeeping (the
   # renderer checks sizes itself), no eval or new Function, and only the module options
-  # the runtime sets.
+  # the runtime and the page set (the page compiles the code itself: instantiateWasm).
   -sMALLOC=emmalloc -sGL_TRACK_ERRORS=0 -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2
-  "-sINCOMING_MODULE_JS_API=['arguments','preInit','preRun','locateFile']"
+  "-sINCOMING_MODULE_JS_API=['arguments','preInit','preRun','locateFile','instantiateWasm']"
   ${web_pre_js} --js-library ${web_library})
 
 # What each picture shows (its opaque pixels and the box of the visible ones), read at build

@@ -54,13 +54,14 @@ file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*
      ${CMAKE_SOURCE_DIR}/assets@2x/* ${CMAKE_SOURCE_DIR}/assets@3x/*
      ${CMAKE_SOURCE_DIR}/packaging/icons/*.png)
 find_program(NODE_EXECUTABLE node REQUIRED)
+set(web_shaders ${CMAKE_SOURCE_DIR}/engine/render/webgl_shaders.h)  # compiled by the page too
 add_custom_command(
   OUTPUT ${web_page_dir}/index.html ${web_page_dir}/sw.js
   COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/app/web/make_page.mjs
           --assets ${CMAKE_SOURCE_DIR}/assets --page ${CMAKE_SOURCE_DIR}/app/web
           --icons ${CMAKE_SOURCE_DIR}/packaging/icons --code ${web_code_dir} --out ${web_page_dir}
-          --coverage $<TARGET_FILE:picture_coverage>
-  DEPENDS orbelune picture_coverage ${web_page_sources} ${web_assets}
+          --coverage $<TARGET_FILE:picture_coverage> --shaders ${web_shaders}
+  DEPENDS orbelune picture_coverage ${web_page_sources} ${web_assets} ${web_shaders}
   COMMENT "Assembling the web page in ${web_page_dir}")
 add_custom_target(web_page ALL DEPENDS ${web_page_dir}/index.html ${web_page_dir}/sw.js)
 

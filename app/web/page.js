@@ -58,16 +58,30 @@
   compiled.catch(function () { /* said when the game starts (cannotLoad) */ });
   // The WebGL context, made at the drawing buffer's size the runtime lays out: making one
   // waits for the browser's GPU process, and a buffer resized later waits for it again. The
-  // attributes are the engine's (web_app.cpp), which is handed this context.
-  (function () {
+  // attributes are the engine's (web_app.cpp), which is handed this context. Its shaders are
+  // compiled at once, in the GPU process while the code downloads; the renderer takes them
+  // (webgl_renderer.cpp) instead of waiting for a compile of its own.
+  var shaders = (function () {
     var canvas = document.getElementById('screen');
     canvas.width = Math.max(1, Math.round(box.width * ratio));
     canvas.height = Math.max(1, Math.round(box.height * ratio));
     var attributes = { alpha: false, depth: false, stencil: false, antialias: false,
       premultipliedAlpha: false, preserveDrawingBuffer: true };
     try {
-      if (!canvas.getContext('webgl2', attributes)) canvas.getContext('webgl', attributes);
-    } catch (e) { /* the engine says so when it cannot draw */ }
+      var gl = canvas.getContext('webgl2', attributes) || canvas.getContext('webgl', attributes);
+      if (!gl || !files.shaders) return null;
+      var made = { gl: gl };
+      [[gl.VERTEX_SHADER, files.shaders.vertex], [gl.FRAGMENT_SHADER, files.shaders.fragment]].forEach(function (s) {
+        var shader = gl.createShader(s[0]);
+        gl.shaderSource(shader, s[1]);
+        gl.compileShader(shader);
+        made[s[0]] = shader;
+      });
+      gl.flush();
+      return made;
+    } catch (e) {
+      return null;  // the engine says so when it cannot draw
+    }
   })();
 
   // The service worker keeps the set this page draws from (sw.js reads it from the cache).
@@ -273,6 +287,7 @@
             },
             inline: files.inline,
             cache: files.cache,
+            shaders: shaders,
             host: (function () { var h = {}; h[HOST_CLASS] = host; return h; })(),
             onStarted: function (probe, runtime) {
               controls = runtime;

@@ -5,45 +5,34 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "engine/render/webgl_shaders.h"
+
 // Defined by engine/platform/web_library.js: a picture the page holds, decoded by the
-// browser, into the texture bound now (and let go); or only let go.
+// browser, into the texture bound now (and let go); or only let go. A shader of `kind` the
+// page compiled, once (0: none).
 extern "C" {
 int orbelune_web_upload_held(int held);
 void orbelune_web_release_held(int held);
+int orbelune_web_take_shader(int kind);
 }
 
 namespace engine {
 
 namespace {
 
-constexpr const char* vertex_source = R"(
-attribute vec2 a_position;
-attribute vec4 a_color;
-attribute vec2 a_uv;
-uniform vec2 u_scale;
-uniform vec2 u_offset;
-varying vec4 v_color;
-varying vec2 v_uv;
-void main() {
-    v_color = a_color;
-    v_uv = a_uv;
-    gl_Position = vec4(a_position * u_scale + u_offset, 0.0, 1.0);
-}
-)";
-
-constexpr const char* fragment_source = R"(
-precision mediump float;
-uniform sampler2D u_texture;
-varying vec4 v_color;
-varying vec2 v_uv;
-void main() {
-    gl_FragColor = texture2D(u_texture, v_uv) * v_color;
-}
-)";
-
 constexpr GLuint position_slot = 0, color_slot = 1, uv_slot = 2;
 
 GLuint compile(GLenum kind, const char* source) {
+    // The page compiled it from the same source while the code downloaded (page.js): asked
+    // for its status here, a shader compiled only now would hold the start until the GPU
+    // process is done with it. One that did not compile there is compiled here again.
+    if (const auto early = GLuint(orbelune_web_take_shader(int(kind)))) {
+        GLint ok = 0;
+        glGetShaderiv(early, GL_COMPILE_STATUS, &ok);
+        if (ok)
+            return early;
+        glDeleteShader(early);
+    }
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
@@ -60,8 +49,8 @@ GLuint compile(GLenum kind, const char* source) {
 }
 
 GLuint link_program() {
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertex_source);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment_source);
+    const GLuint vs = compile(GL_VERTEX_SHADER, webgl_shaders::vertex);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, webgl_shaders::fragment);
     if (!vs || !fs)
         return 0;
     const GLuint program = glCreateProgram();

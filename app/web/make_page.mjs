@@ -279,6 +279,9 @@ const shaders = Object.fromEntries(['vertex', 'fragment'].map((kind) => {
   if (!m) throw new Error(`make_page.mjs: no ${kind} shader in ${args.shaders}`);
   return [kind, m[1]];
 }));
+const attributes = /\battributes\[\] = \{([^}]*)\};/.exec(shaderHeader);
+if (!attributes) throw new Error(`make_page.mjs: no attributes in ${args.shaders}`);
+shaders.attributes = JSON.parse(`[${attributes[1]}]`);
 // Inside a script element only "</" could end it early.
 const filesJson = JSON.stringify({ version, cache, code: { js: url(code.js), wasm: url(code.wasm) }, shaders, list, inline })
   .replace(/<\//g, '<\\/');

@@ -58,9 +58,9 @@
   compiled.catch(function () { /* said when the game starts (cannotLoad) */ });
   // The WebGL context, made at the drawing buffer's size the runtime lays out: making one
   // waits for the browser's GPU process, and a buffer resized later waits for it again. The
-  // attributes are the engine's (web_app.cpp), which is handed this context. Its shaders are
-  // compiled at once, in the GPU process while the code downloads; the renderer takes them
-  // (webgl_renderer.cpp) instead of waiting for a compile of its own.
+  // attributes are the engine's (web_app.cpp), which is handed this context. The renderer's
+  // program is compiled and linked at once, in the GPU process while the code downloads; the
+  // renderer takes it (webgl_renderer.cpp) instead of waiting for a compile of its own.
   var shaders = (function () {
     var canvas = document.getElementById('screen');
     canvas.width = Math.max(1, Math.round(box.width * ratio));
@@ -70,15 +70,18 @@
     try {
       var gl = canvas.getContext('webgl2', attributes) || canvas.getContext('webgl', attributes);
       if (!gl || !files.shaders) return null;
-      var made = { gl: gl };
+      var program = gl.createProgram();
       [[gl.VERTEX_SHADER, files.shaders.vertex], [gl.FRAGMENT_SHADER, files.shaders.fragment]].forEach(function (s) {
         var shader = gl.createShader(s[0]);
         gl.shaderSource(shader, s[1]);
         gl.compileShader(shader);
-        made[s[0]] = shader;
+        gl.attachShader(program, shader);
+        gl.deleteShader(shader);  // kept while attached
       });
+      files.shaders.attributes.forEach(function (name, slot) { gl.bindAttribLocation(program, slot, name); });
+      gl.linkProgram(program);
       gl.flush();
-      return made;
+      return { gl: gl, program: program };
     } catch (e) {
       return null;  // the engine says so when it cannot draw
     }

@@ -39,18 +39,24 @@ mergeInto(LibraryManager.library, {
     var bitmap = OrbeluneRuntime.files.releasePicture(id);
     if (bitmap && bitmap.close) bitmap.close();
   },
-  // A shader of `kind` that the page compiled into the current context while the code
-  // downloaded (page.js: options.shaders), as the renderer's GL name; given once, and never
-  // once the context was lost (its objects are gone). 0: none.
-  orbelune_web_take_shader__deps: ['$GL'],
-  orbelune_web_take_shader: function (kind) {
+  // The program the page linked into the current context while the code downloaded
+  // (page.js: options.shaders), as the renderer's GL name, with the bookkeeping this
+  // emscripten's glCreateProgram and glLinkProgram give one; given once, and never once the
+  // context was lost (its objects are gone). 0: none.
+  orbelune_web_take_program__deps: ['$GL'],
+  orbelune_web_take_program: function () {
     var early = OrbeluneRuntime.options.shaders;
     var gl = GL.currentContext && GL.currentContext.GLctx;
-    var shader = early && gl && early.gl === gl && !gl.isContextLost() ? early[kind] : null;
-    if (early) early[kind] = null;
-    if (!shader) return 0;
-    var id = GL.getNewId(GL.shaders);
-    GL.shaders[id] = shader;
+    var program = early && gl && early.gl === gl && !gl.isContextLost() ? early.program : null;
+    if (early) early.program = null;
+    if (!program) return 0;
+    var id = GL.getNewId(GL.programs);
+    program.name = id;
+    program.maxUniformLength = program.maxAttributeLength = program.maxUniformBlockNameLength = 0;
+    program.uniformIdCounter = 1;
+    program.uniformLocsById = 0;
+    program.uniformSizeAndIdsByName = {};
+    GL.programs[id] = program;
     return id;
   },
   orbelune_web_asset_state: function (path) {

@@ -7,8 +7,8 @@
 // set's density, h: its file's first bytes up to its size (base64), c: what it shows}],
 // density: the set to download first, maxDensity: the drawing buffer's most pixels a design
 // pixel, inline: {path: text of a file that came inside the page}, cache: the name of this
-// build's offline copy, host, shaders: {gl: the context, [GL kind]: a shader the page
-// compiled} (taken by web_library.js), onStarted(probe, controls), onFirstFrame(),
+// build's offline copy, host, shaders: {gl: the context, program: the renderer's program,
+// linked by the page} (taken by web_library.js), onStarted(probe, controls), onFirstFrame(),
 // onDensity(d), onEnded(), onNoticeTapped(id)}.
 var OrbeluneRuntime = (function () {
   'use strict';

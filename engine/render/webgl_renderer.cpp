@@ -8,31 +8,22 @@
 #include "engine/render/webgl_shaders.h"
 
 // Defined by engine/platform/web_library.js: a picture the page holds, decoded by the
-// browser, into the texture bound now (and let go); or only let go. A shader of `kind` the
-// page compiled, once (0: none).
+// browser, into the texture bound now (and let go); or only let go. The program the page
+// linked, once (0: none).
 extern "C" {
 int orbelune_web_upload_held(int held);
 void orbelune_web_release_held(int held);
-int orbelune_web_take_shader(int kind);
+int orbelune_web_take_program();
 }
 
 namespace engine {
 
 namespace {
 
+// The attributes' slots, in the order of webgl_shaders::attributes.
 constexpr GLuint position_slot = 0, color_slot = 1, uv_slot = 2;
 
 GLuint compile(GLenum kind, const char* source) {
-    // The page compiled it from the same source while the code downloaded (page.js): asked
-    // for its status here, a shader compiled only now would hold the start until the GPU
-    // process is done with it. One that did not compile there is compiled here again.
-    if (const auto early = GLuint(orbelune_web_take_shader(int(kind)))) {
-        GLint ok = 0;
-        glGetShaderiv(early, GL_COMPILE_STATUS, &ok);
-        if (ok)
-            return early;
-        glDeleteShader(early);
-    }
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
@@ -49,6 +40,16 @@ GLuint compile(GLenum kind, const char* source) {
 }
 
 GLuint link_program() {
+    // The page compiled and linked it from the same sources while the code downloaded
+    // (page.js): asked for their status here, shaders compiled only now would hold the start
+    // until the GPU process is done with them. One the page could not link is made here.
+    if (const auto early = GLuint(orbelune_web_take_program())) {
+        GLint ok = 0;
+        glGetProgramiv(early, GL_LINK_STATUS, &ok);
+        if (ok)
+            return early;
+        glDeleteProgram(early);
+    }
     const GLuint vs = compile(GL_VERTEX_SHADER, webgl_shaders::vertex);
     const GLuint fs = compile(GL_FRAGMENT_SHADER, webgl_shaders::fragment);
     if (!vs || !fs)
@@ -56,9 +57,9 @@ GLuint link_program() {
     const GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
-    glBindAttribLocation(program, position_slot, "a_position");
-    glBindAttribLocation(program, color_slot, "a_color");
-    glBindAttribLocation(program, uv_slot, "a_uv");
+    GLuint slot = 0;
+    for (const char* name : webgl_shaders::attributes)
+        glBindAttribLocation(program, slot++, name);
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);

@@ -1,6 +1,7 @@
-// The browser renderer's one shader (webgl_renderer.cpp), in a file of its own: the page's
-// build (app/web/make_page.mjs) reads the two sources from here, so that the page compiles
-// them while the game's code downloads and hands them to the renderer.
+// The browser renderer's one program (webgl_renderer.cpp), in a file of its own: the page's
+// build (app/web/make_page.mjs) reads its two sources and its attributes from here, so that
+// the page compiles and links it while the game's code downloads and hands it to the
+// renderer.
 #pragma once
 
 namespace engine::webgl_shaders {
@@ -29,5 +30,8 @@ void main() {
     gl_FragColor = texture2D(u_texture, v_uv) * v_color;
 }
 )";
+
+// The vertex attributes, bound to the slots 0, 1 and 2 in this order.
+inline constexpr const char* attributes[] = {"a_position", "a_color", "a_uv"};
 
 }  // namespace engine::webgl_shaders

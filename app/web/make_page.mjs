@@ -21,8 +21,9 @@
 // The service worker gets the list and a version made from every file's content.
 // The home-screen icons are the desktop's (--icons: the asset generator's icon folders), with
 // the sizes the web asks for drawn from its SVG by rsvg-convert.
-// The renderer's shader sources (--shaders, default engine/render/webgl_shaders.h) come
-// inside the page, which compiles them while the code downloads.
+// The renderer's program (--shaders, default engine/render/webgl_shaders.h: its two sources
+// and its attributes) comes inside the page, which compiles and links it while the code
+// downloads.
 // Usage: node make_page.mjs --assets DIR --page DIR --icons DIR --code DIR --out DIR
 //        [--coverage picture_coverage.js] (default: the web build's, build/web/tools)
 //        [--shaders webgl_shaders.h]
@@ -272,7 +273,8 @@ const preloads = [
   `<link rel="preload" href="${attr(url(code.js))}" as="script">`,
   `<link rel="preload" href="${attr(url(code.wasm))}" as="fetch" type="application/wasm" crossorigin>`,
 ].join('\n');
-// The renderer's two shader sources, as its C++ holds them (raw strings).
+// The renderer's two shader sources, as its C++ holds them (raw strings), and its attributes'
+// names in the order of their slots.
 const shaderHeader = fs.readFileSync(args.shaders, 'utf8');
 const shaders = Object.fromEntries(['vertex', 'fragment'].map((kind) => {
   const m = new RegExp(`\\b${kind} = R"\\(([\\s\\S]*?)\\)";`).exec(shaderHeader);

@@ -33,9 +33,9 @@ target_link_options(orbelune PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['ccall']"
   # Smaller code for the first download: the small allocator, no GL error bookkeeping (the
   # renderer checks sizes itself), no eval or new Function, and only the module options
-  # the runtime sets.
+  # the runtime and the page set (the page compiles the code itself: instantiateWasm).
   -sMALLOC=emmalloc -sGL_TRACK_ERRORS=0 -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2
-  "-sINCOMING_MODULE_JS_API=['arguments','preInit','preRun','locateFile']"
+  "-sINCOMING_MODULE_JS_API=['arguments','preInit','preRun','locateFile','instantiateWasm']"
   ${web_pre_js} --js-library ${web_library})
 
 # What each picture shows (its opaque pixels and the box of the visible ones), read at build
@@ -54,13 +54,14 @@ file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*
      ${CMAKE_SOURCE_DIR}/assets@2x/* ${CMAKE_SOURCE_DIR}/assets@3x/*
      ${CMAKE_SOURCE_DIR}/packaging/icons/*.png)
 find_program(NODE_EXECUTABLE node REQUIRED)
+set(web_shaders ${CMAKE_SOURCE_DIR}/engine/render/webgl_shaders.h)  # compiled by the page too
 add_custom_command(
   OUTPUT ${web_page_dir}/index.html ${web_page_dir}/sw.js
   COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/app/web/make_page.mjs
           --assets ${CMAKE_SOURCE_DIR}/assets --page ${CMAKE_SOURCE_DIR}/app/web
           --icons ${CMAKE_SOURCE_DIR}/packaging/icons --code ${web_code_dir} --out ${web_page_dir}
-          --coverage $<TARGET_FILE:picture_coverage>
-  DEPENDS orbelune picture_coverage ${web_page_sources} ${web_assets}
+          --coverage $<TARGET_FILE:picture_coverage> --shaders ${web_shaders}
+  DEPENDS orbelune picture_coverage ${web_page_sources} ${web_assets} ${web_shaders}
   COMMENT "Assembling the web page in ${web_page_dir}")
 add_custom_target(web_page ALL DEPENDS ${web_page_dir}/index.html ${web_page_dir}/sw.js)
 

@@ -21,8 +21,12 @@
 // The service worker gets the list and a version made from every file's content.
 // The home-screen icons are the desktop's (--icons: the asset generator's icon folders), with
 // the sizes the web asks for drawn from its SVG by rsvg-convert.
+// The renderer's program (--shaders, default engine/render/webgl_shaders.h: its two sources
+// and its attributes) comes inside the page, which compiles and links it while the code
+// downloads.
 // Usage: node make_page.mjs --assets DIR --page DIR --icons DIR --code DIR --out DIR
 //        [--coverage picture_coverage.js] (default: the web build's, build/web/tools)
+//        [--shaders webgl_shaders.h]
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
@@ -33,6 +37,7 @@ const args = Object.fromEntries(
 for (const need of ['assets', 'page', 'icons', 'code', 'out'])
   if (!args[need]) throw new Error(`make_page.mjs: --${need} DIR is required`);
 args.coverage ??= path.join(path.dirname(new URL(import.meta.url).pathname), '../../build/web/tools/picture_coverage.js');
+args.shaders ??= path.join(path.dirname(new URL(import.meta.url).pathname), '../../engine/render/webgl_shaders.h');
 if (!fs.existsSync(args.coverage)) throw new Error(`make_page.mjs: no ${args.coverage} (built with the page: cmake --build --preset web)`);
 
 // The screens in the order a player meets them, each with the pictures its code adds. Level
@@ -257,6 +262,7 @@ const pageVersion = createHash('sha256');
 for (const p of [code.js, code.wasm, ...list.map((f) => f.u), ...plain])
   pageVersion.update(p).update(fs.readFileSync(path.join(out, decodeURIComponent(p))));
 for (const p of ['index.html', 'page.js', 'sw.js']) pageVersion.update(fs.readFileSync(path.join(args.page, p)));
+pageVersion.update(fs.readFileSync(args.shaders));
 for (const [p, text] of Object.entries(inline)) pageVersion.update(p).update(text);
 const version = pageVersion.digest('hex').slice(0, 16);
 const cache = `orbelune-${version}`;
@@ -267,8 +273,19 @@ const preloads = [
   `<link rel="preload" href="${attr(url(code.js))}" as="script">`,
   `<link rel="preload" href="${attr(url(code.wasm))}" as="fetch" type="application/wasm" crossorigin>`,
 ].join('\n');
+// The renderer's two shader sources, as its C++ holds them (raw strings), and its attributes'
+// names in the order of their slots.
+const shaderHeader = fs.readFileSync(args.shaders, 'utf8');
+const shaders = Object.fromEntries(['vertex', 'fragment'].map((kind) => {
+  const m = new RegExp(`\\b${kind} = R"\\(([\\s\\S]*?)\\)";`).exec(shaderHeader);
+  if (!m) throw new Error(`make_page.mjs: no ${kind} shader in ${args.shaders}`);
+  return [kind, m[1]];
+}));
+const attributes = /\battributes\[\] = \{([^}]*)\};/.exec(shaderHeader);
+if (!attributes) throw new Error(`make_page.mjs: no attributes in ${args.shaders}`);
+shaders.attributes = JSON.parse(`[${attributes[1]}]`);
 // Inside a script element only "</" could end it early.
-const filesJson = JSON.stringify({ version, cache, code: { js: url(code.js), wasm: url(code.wasm) }, list, inline })
+const filesJson = JSON.stringify({ version, cache, code: { js: url(code.js), wasm: url(code.wasm) }, shaders, list, inline })
   .replace(/<\//g, '<\\/');
 // page.js goes inside the page: it decides at once whether this tab may start the game,
 // instead of waiting behind the preloads for a request of its own.

@@ -44,6 +44,49 @@
     link.href = f.u;
     document.head.appendChild(link);
   });
+
+  // ------------------------------------------------------------ the start, ahead of the code
+  // What the game's first frame waits for and needs no code of its own begins here, while the
+  // code downloads (docs/web/startup.md). The code compiles as it streams in, off this
+  // thread, from the preload's bytes; from a host that sends another type for it, once all
+  // its bytes are in (the browser streams only "application/wasm").
+  var compiled = fetch(files.code.wasm, { credentials: 'same-origin' }).then(function (r) {
+    if (!r.ok) throw new Error('HTTP ' + r.status + ' for ' + files.code.wasm);
+    var streams = WebAssembly.compileStreaming && /^application\/wasm\b/i.test(r.headers.get('Content-Type') || '');
+    return streams ? WebAssembly.compileStreaming(r) : r.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
+  });
+  compiled.catch(function () { /* said when the game starts (cannotLoad) */ });
+  // The WebGL context, made at the drawing buffer's size the runtime lays out: making one
+  // waits for the browser's GPU process, and a buffer resized later waits for it again. The
+  // attributes are the engine's (web_app.cpp), which is handed this context. The renderer's
+  // program is compiled and linked at once, in the GPU process while the code downloads; the
+  // renderer takes it (webgl_renderer.cpp) instead of waiting for a compile of its own.
+  var shaders = (function () {
+    var canvas = document.getElementById('screen');
+    canvas.width = Math.max(1, Math.round(box.width * ratio));
+    canvas.height = Math.max(1, Math.round(box.height * ratio));
+    var attributes = { alpha: false, depth: false, stencil: false, antialias: false,
+      premultipliedAlpha: false, preserveDrawingBuffer: true };
+    try {
+      var gl = canvas.getContext('webgl2', attributes) || canvas.getContext('webgl', attributes);
+      if (!gl || !files.shaders) return null;
+      var program = gl.createProgram();
+      [[gl.VERTEX_SHADER, files.shaders.vertex], [gl.FRAGMENT_SHADER, files.shaders.fragment]].forEach(function (s) {
+        var shader = gl.createShader(s[0]);
+        gl.shaderSource(shader, s[1]);
+        gl.compileShader(shader);
+        gl.attachShader(program, shader);
+        gl.deleteShader(shader);  // kept while attached
+      });
+      files.shaders.attributes.forEach(function (name, slot) { gl.bindAttribLocation(program, slot, name); });
+      gl.linkProgram(program);
+      gl.flush();
+      return { gl: gl, program: program };
+    } catch (e) {
+      return null;  // the engine says so when it cannot draw
+    }
+  })();
+
   // The service worker keeps the set this page draws from (sw.js reads it from the cache).
   var noteDensity = function (d) {
     try {
@@ -227,6 +270,16 @@
         createOrbelune({
           arguments: seed && /^[0-9]{1,19}$/.test(seed) ? ['--seed', seed] : [],
           locateFile: function (name) { return /\.wasm$/.test(name) ? files.code.wasm : name; },
+          instantiateWasm: function (imports, receive) {
+            compiled.then(function (module) {
+              return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+            }).catch(function (e) {
+              console.warn('orbelune: the game could not start: ' + e);
+              cannotLoad();
+              ended();
+            });
+            return {};  // the exports come to receive
+          },
           orbelune: {
             files: files.list,
             density: density,
@@ -237,6 +290,7 @@
             },
             inline: files.inline,
             cache: files.cache,
+            shaders: shaders,
             host: (function () { var h = {}; h[HOST_CLASS] = host; return h; })(),
             onStarted: function (probe, runtime) {
               controls = runtime;

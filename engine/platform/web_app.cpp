@@ -322,6 +322,9 @@ class WebApp {
         attrs.premultipliedAlpha = false;
         attrs.preserveDrawingBuffer = true;
         attrs.majorVersion = 2;
+        // The renderer draws with core WebGL only: turning on each of the browser's dozens of
+        // extensions at the start would cost a wait for the GPU process per extension.
+        attrs.enableExtensionsByDefault = false;
         EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
             emscripten_webgl_create_context("#screen", &attrs);
         if (context <= 0) {

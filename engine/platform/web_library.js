@@ -39,6 +39,26 @@ mergeInto(LibraryManager.library, {
     var bitmap = OrbeluneRuntime.files.releasePicture(id);
     if (bitmap && bitmap.close) bitmap.close();
   },
+  // The program the page linked into the current context while the code downloaded
+  // (page.js: options.shaders), as the renderer's GL name, with the bookkeeping this
+  // emscripten's glCreateProgram and glLinkProgram give one; given once, and never once the
+  // context was lost (its objects are gone). 0: none.
+  orbelune_web_take_program__deps: ['$GL'],
+  orbelune_web_take_program: function () {
+    var early = OrbeluneRuntime.options.shaders;
+    var gl = GL.currentContext && GL.currentContext.GLctx;
+    var program = early && gl && early.gl === gl && !gl.isContextLost() ? early.program : null;
+    if (early) early.program = null;
+    if (!program) return 0;
+    var id = GL.getNewId(GL.programs);
+    program.name = id;
+    program.maxUniformLength = program.maxAttributeLength = program.maxUniformBlockNameLength = 0;
+    program.uniformIdCounter = 1;
+    program.uniformLocsById = 0;
+    program.uniformSizeAndIdsByName = {};
+    GL.programs[id] = program;
+    return id;
+  },
   orbelune_web_asset_state: function (path) {
     return OrbeluneRuntime.files.state(UTF8ToString(path));
   },

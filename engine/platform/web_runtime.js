@@ -7,8 +7,9 @@
 // set's density, h: its file's first bytes up to its size (base64), c: what it shows}],
 // density: the set to download first, maxDensity: the drawing buffer's most pixels a design
 // pixel, inline: {path: text of a file that came inside the page}, cache: the name of this
-// build's offline copy, host, onStarted(probe, controls), onFirstFrame(), onDensity(d),
-// onEnded(), onNoticeTapped(id)}.
+// build's offline copy, host, shaders: {gl: the context, program: the renderer's program,
+// linked by the page} (taken by web_library.js), onStarted(probe, controls), onFirstFrame(),
+// onDensity(d), onEnded(), onNoticeTapped(id)}.
 var OrbeluneRuntime = (function () {
   'use strict';
   var options = Module['orbelune'] || {};

@@ -5,42 +5,22 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "engine/render/webgl_shaders.h"
+
 // Defined by engine/platform/web_library.js: a picture the page holds, decoded by the
-// browser, into the texture bound now (and let go); or only let go.
+// browser, into the texture bound now (and let go); or only let go. The program the page
+// linked, once (0: none).
 extern "C" {
 int orbelune_web_upload_held(int held);
 void orbelune_web_release_held(int held);
+int orbelune_web_take_program();
 }
 
 namespace engine {
 
 namespace {
 
-constexpr const char* vertex_source = R"(
-attribute vec2 a_position;
-attribute vec4 a_color;
-attribute vec2 a_uv;
-uniform vec2 u_scale;
-uniform vec2 u_offset;
-varying vec4 v_color;
-varying vec2 v_uv;
-void main() {
-    v_color = a_color;
-    v_uv = a_uv;
-    gl_Position = vec4(a_position * u_scale + u_offset, 0.0, 1.0);
-}
-)";
-
-constexpr const char* fragment_source = R"(
-precision mediump float;
-uniform sampler2D u_texture;
-varying vec4 v_color;
-varying vec2 v_uv;
-void main() {
-    gl_FragColor = texture2D(u_texture, v_uv) * v_color;
-}
-)";
-
+// The attributes' slots, in the order of webgl_shaders::attributes.
 constexpr GLuint position_slot = 0, color_slot = 1, uv_slot = 2;
 
 GLuint compile(GLenum kind, const char* source) {
@@ -60,16 +40,26 @@ GLuint compile(GLenum kind, const char* source) {
 }
 
 GLuint link_program() {
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertex_source);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment_source);
+    // The page compiled and linked it from the same sources while the code downloaded
+    // (page.js): asked for their status here, shaders compiled only now would hold the start
+    // until the GPU process is done with them. One the page could not link is made here.
+    if (const auto early = GLuint(orbelune_web_take_program())) {
+        GLint ok = 0;
+        glGetProgramiv(early, GL_LINK_STATUS, &ok);
+        if (ok)
+            return early;
+        glDeleteProgram(early);
+    }
+    const GLuint vs = compile(GL_VERTEX_SHADER, webgl_shaders::vertex);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, webgl_shaders::fragment);
     if (!vs || !fs)
         return 0;
     const GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
-    glBindAttribLocation(program, position_slot, "a_position");
-    glBindAttribLocation(program, color_slot, "a_color");
-    glBindAttribLocation(program, uv_slot, "a_uv");
+    GLuint slot = 0;
+    for (const char* name : webgl_shaders::attributes)
+        glBindAttribLocation(program, slot++, name);
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);

@@ -1,7 +1,8 @@
 // The web build's budgets, measured in headless Chromium with a phone's viewport:
 // node tests/web/bench.mjs --root build/web/page [--runs 5] (scripts/web.sh bench runs it).
-// Every run is a first visit (a new browser profile: empty caches, no service worker). Prints
-// each figure's median over the runs beside its budget; a benchmark, so it always exits 0
+// Every run is a first visit (a new browser profile: empty caches, no service worker), in a
+// browser done with its own start, as a running one is when a link is tapped. Prints each
+// figure's median over the runs beside its budget; a benchmark, so it always exits 0
 // once it has measured (a figure over budget is marked "OVER"). Also: the first visit's bytes
 // with the 1x and the 2x set (no page takes the 3x set); the first frame and the steps a
 // second of a dragged level select and of a level being played with the browser held to two
@@ -52,10 +53,22 @@ async function bytesBy(page, ms) {
   return { wire, gzipped };
 }
 
+// A phone's browser is running when a player taps the game's link; one launched a moment ago
+// is still starting its own parts (its GPU process, its built-in pages), which on two cores
+// took 300 to 800 ms of the first frame's time. The start-up figures are taken once it has
+// settled, the first visit's caches and worker still empty; the two-core first frame is also
+// taken straight after the launch, for comparison.
+const SETTLE_MS = 3000;
+const settled = async (browser) => {
+  const page = await phonePage(browser);
+  await sleep(SETTLE_MS);
+  return page;
+};
+
 async function firstVisit(server) {
   const { browser, close } = await launchBrowser();
   try {
-    const page = await phonePage(browser);
+    const page = await settled(browser);
     const from = server.sent.length;
     await page.goto(server.url);
     await waitForGame(page);
@@ -131,7 +144,7 @@ async function tapThroughToLevel1(page, seconds) {
 async function slowVisit(server, network, { tapThrough = true } = {}) {
   const { browser, close } = await launchBrowser();
   try {
-    const page = await phonePage(browser);
+    const page = await settled(browser);
     await page.emulateCPUThrottling(4);
     await throttleNetwork(page, network);  // the service worker's requests too
     await page.goto(server.url, { timeout: 60000 });
@@ -168,10 +181,10 @@ async function launchOnTwoCores() {
   };
 }
 
-async function twoCoreFirstFrame(server) {
+async function twoCoreFirstFrame(server, { justLaunched = false } = {}) {
   const { browser, close } = await launchOnTwoCores();
   try {
-    const page = await phonePage(browser);
+    const page = justLaunched ? await phonePage(browser) : await settled(browser);
     await page.goto(server.url);
     await waitForGame(page);
     await until(page, () => performance.getEntriesByName('orbelune:first-frame').length > 0, null, 'the first frame');
@@ -311,6 +324,7 @@ const repeat = async (n, part, fn) => {
 try {
   const fast = await repeat(runs, 'fast', () => firstVisit(server));
   const two = await repeat(runs, 'two', () => twoCoreFirstFrame(server));
+  const twoCold = await repeat(runs, 'two', () => twoCoreFirstFrame(server, { justLaunched: true }));
   const smooth = await repeat(runs, 'smooth', () => twoCoreSmoothness(server));
   const sizes = await repeat(1, 'sizes', async () => ({ 1: await firstVisitBytes(server, setScreens[1]), 2: await firstVisitBytes(server, setScreens[2]) }));
   const slow = await repeat(runs, 'slow', () => slowVisit(server, slowNetwork));
@@ -340,6 +354,7 @@ try {
   if (two.length) {
     const ff2 = median(two);
     line('  first frame after navigation start', ff2.toFixed(0), 'ms', '<= 500 ms', ff2 <= 500);
+    line('    the same, the browser just launched', median(twoCold).toFixed(0), 'ms', '', true);
   }
   if (smooth.length) {
     const drag = m(smooth, 'drag'), played = m(smooth, 'level');

@@ -52,7 +52,7 @@ const ofDensity = (list, d) => list.filter((f) => !DENSITY[f] || DENSITY[f] === 
 async function keep(all) {
   const cache = await caches.open(CACHE);
   const queue = ofDensity(all, await pageDensity());
-  const lanes = Array.from({ length: 6 }, async () => {
+  const lanes = Array.from({ length: 2 }, async () => {
     while (queue.length) await keepOne(cache, queue.shift());
   });
   await Promise.all(lanes);

@@ -191,7 +191,7 @@
   var inFlight = 0;
   var laterFiles = false;
   var pump = function () {
-    while (inFlight < 6 && queue.length && (laterFiles || queue[0].f.b)) {
+    while (inFlight < 4 && queue.length && (laterFiles || queue[0].f.b)) {
       var r = queue.shift();
       r.state = ON_ITS_WAY;
       inFlight += 1;

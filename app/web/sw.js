@@ -52,6 +52,7 @@ const ofDensity = (list, d) => list.filter((f) => !DENSITY[f] || DENSITY[f] === 
 async function keep(all) {
   const cache = await caches.open(CACHE);
   const queue = ofDensity(all, await pageDensity());
+  // Two at a time beside the page's four (web_runtime_files.js): six, a host's connections.
   const lanes = Array.from({ length: 2 }, async () => {
     while (queue.length) await keepOne(cache, queue.shift());
   });

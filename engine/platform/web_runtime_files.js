@@ -186,7 +186,9 @@
         settle(r, FAILED);
       });
   };
-  // A few at a time, in the page's order: what the next screen shows comes first.
+  // A few at a time, in the page's order: what the next screen shows comes first. Four, and
+  // the worker's first-visit keep two (sw.js): six, a host's connections, so that on a slow
+  // line the next screen's files do not share it with a dozen later ones.
   var queue = [];
   var inFlight = 0;
   var laterFiles = false;

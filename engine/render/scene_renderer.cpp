@@ -177,19 +177,24 @@ bool SceneRenderer::render() {
     bool drawn = true;
     stats_.kept_screen = partial;
     if (!partial) {
-        renderer_.clear(black);
-        draw_items(std::nullopt);
+        const auto from = first_item_seen({0, 0, float(w), float(h)});
+        if (!from)
+            renderer_.clear(black);
+        draw_items(std::nullopt, from.value_or(0));
     } else if (const auto regions = changed_regions(w, h); !regions.empty()) {
         for (const Clip& region : regions) {
             const PixelRect r{int(region.left), int(region.top), int(region.right - region.left),
                               int(region.bottom - region.top)};
             renderer_.set_scissor(&r);
-            const Vertex corners[4] = {{region.left, region.top, black, 0, 0},
-                                       {region.right, region.top, black, 0, 0},
-                                       {region.right, region.bottom, black, 0, 0},
-                                       {region.left, region.bottom, black, 0, 0}};
-            submit(no_texture, BlendMode::opaque, corners, std::nullopt);
-            draw_items(region);
+            const auto from = first_item_seen(region);
+            if (!from) {
+                const Vertex corners[4] = {{region.left, region.top, black, 0, 0},
+                                           {region.right, region.top, black, 0, 0},
+                                           {region.right, region.bottom, black, 0, 0},
+                                           {region.left, region.bottom, black, 0, 0}};
+                submit(no_texture, BlendMode::opaque, corners, std::nullopt);
+            }
+            draw_items(region, from.value_or(0));
         }
         renderer_.set_scissor(nullptr);
     } else {
@@ -333,16 +338,69 @@ std::vector<SceneRenderer::Clip> SceneRenderer::changed_regions(int width, int h
     return out;
 }
 
-void SceneRenderer::draw_items(const std::optional<Clip>& region) {
-    for (const Item& item : items_) {
+// An opaque upright picture that covers the whole area hides everything drawn before it there
+// (it replaces the pixels whatever they were): the last such item is where drawing starts.
+// Only where the backend covers pixels by their centres, so that "covers" is certain.
+std::optional<size_t> SceneRenderer::first_item_seen(const Clip& area) const {
+    if (!renderer_.covers_pixel_centres())
+        return std::nullopt;
+    for (size_t i = items_.size(); i-- > 0;) {
+        const Item& item = items_[i];
+        const Vertex* c = item.corners;
+        if (item.blend != BlendMode::opaque || c[0].y != c[1].y || c[2].y != c[3].y ||
+            c[0].x != c[3].x || c[1].x != c[2].x)
+            continue;
+        Clip b{std::min(c[0].x, c[1].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[1].x),
+               std::max(c[0].y, c[2].y)};
+        if (item.clip) {
+            b.left = std::max(b.left, item.clip->left),
+            b.right = std::min(b.right, item.clip->right);
+            b.top = std::max(b.top, item.clip->top),
+            b.bottom = std::min(b.bottom, item.clip->bottom);
+        }
+        if (b.left <= area.left && b.top <= area.top && b.right >= area.right &&
+            b.bottom >= area.bottom)
+            return i;
+    }
+    return std::nullopt;
+}
+
+void SceneRenderer::draw_items(const std::optional<Clip>& region, size_t from) {
+    const bool reorder = renderer_.covers_pixel_centres();
+    order_quads_.clear();
+    order_items_.clear();
+    for (size_t i = from; i < items_.size(); ++i) {
+        const Item& item = items_[i];
         if (region) {
             const Clip b = bounds(item);
             if (!overlaps(b.left, b.top, b.right, b.bottom, region->left, region->top,
                           region->right, region->bottom))
                 continue;
         }
-        submit(item.texture, item.blend, item.corners, item.clip);
+        if (!reorder) {
+            submit(item.texture, item.blend, item.corners, item.clip);
+            continue;
+        }
+        // What the item may touch: its corners' box, inside its clip and the region.
+        Clip c{item.corners[0].x, item.corners[0].y, item.corners[0].x, item.corners[0].y};
+        for (const Vertex& v : item.corners) {
+            c.left = std::min(c.left, v.x), c.right = std::max(c.right, v.x);
+            c.top = std::min(c.top, v.y), c.bottom = std::max(c.bottom, v.y);
+        }
+        for (const std::optional<Clip>& cut : {item.clip, region})
+            if (cut) {
+                c.left = std::max(c.left, cut->left), c.right = std::min(c.right, cut->right);
+                c.top = std::max(c.top, cut->top), c.bottom = std::min(c.bottom, cut->bottom);
+            }
+        const uint64_t key = (uint64_t(item.texture) << 2) | uint64_t(item.blend);
+        order_quads_.push_back({key, pixel_centres_within(c.left, c.top, c.right, c.bottom)});
+        order_items_.push_back(i);
     }
+    if (reorder)
+        for (const int k : batch_order_.order(order_quads_)) {
+            const Item& item = items_[order_items_[size_t(k)]];
+            submit(item.texture, item.blend, item.corners, item.clip);
+        }
     flush();
 }
 

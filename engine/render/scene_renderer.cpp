@@ -290,19 +290,42 @@ std::vector<SceneRenderer::Clip> SceneRenderer::changed_regions(int width, int h
         if (b.right > b.left && b.bottom > b.top)
             regions.push_back(b);
     };
-    const size_t n = std::max(items_.size(), previous_.size());
-    for (size_t i = 0; i < n; ++i) {
-        const Item* now = i < items_.size() ? &items_[i] : nullptr;
-        const Item* before = i < previous_.size() ? &previous_[i] : nullptr;
-        if (now && before && now->texture == before->texture && now->blend == before->blend &&
-            now->clip == before->clip &&
-            std::equal(std::begin(now->corners), std::end(now->corners),
-                       std::begin(before->corners), same_vertex))
+    // The items of the two frames are paired in order, as far as they are the same: one
+    // removed or added (a popped piece, a particle born) shifts the rest of the list without
+    // changing them. A pixel that only paired items cover is drawn by the same items in the
+    // same order in both frames; every other item's box is drawn again.
+    const auto same = [](const Item& a, const Item& b) {
+        return a.texture == b.texture && a.blend == b.blend && a.clip == b.clip &&
+               std::equal(std::begin(a.corners), std::end(a.corners), std::begin(b.corners),
+                          same_vertex);
+    };
+    // How far ahead the pairing looks for an item again: a burst's particles come and go.
+    constexpr size_t look_ahead = 96;
+    const size_t now_n = items_.size(), before_n = previous_.size();
+    for (size_t i = 0, j = 0; i < now_n || j < before_n;) {
+        if (i < now_n && j < before_n && same(items_[i], previous_[j])) {
+            ++i, ++j;
             continue;
-        if (now)
-            add(*now);
-        if (before)
-            add(*before);
+        }
+        // The nearest place where the lists meet again: items only now, or only before.
+        size_t only_now = 0, only_before = 0;
+        for (size_t k = 1; k <= look_ahead && !only_now && !only_before; ++k) {
+            if (j < before_n && i + k < now_n && same(items_[i + k], previous_[j]))
+                only_now = k;
+            else if (i < now_n && j + k < before_n && same(items_[i], previous_[j + k]))
+                only_before = k;
+        }
+        if (only_now || only_before) {
+            for (; only_now > 0; --only_now)
+                add(items_[i++]);
+            for (; only_before > 0; --only_before)
+                add(previous_[j++]);
+        } else {
+            if (i < now_n)
+                add(items_[i++]);
+            if (j < before_n)
+                add(previous_[j++]);
+        }
         if (regions.size() > 4 * most_regions)
             settle();
     }

@@ -29,9 +29,23 @@ import { repo, serverKinds } from './server.mjs';
 
 const engines = { chromium, firefox, webkit };
 
+const USAGE = 'usage: node tests/web/run.mjs [--root DIR] [--engine chromium,firefox,webkit] [--only TEXT] [--parallel N]';
+const OPTIONS = ['root', 'engine', 'only', 'parallel'];
+const args = process.argv.slice(2);
+if (args.includes('--help')) {
+  console.log(USAGE);
+  process.exit(0);
+}
+// A misspelt option would otherwise run the whole suite in every engine.
+for (let i = 0; i < args.length; i += 2) {
+  if (!OPTIONS.includes(args[i].replace(/^--/, '')) || !args[i].startsWith('--') || i + 1 >= args.length) {
+    console.error(`run.mjs: ${i + 1 >= args.length && args[i].startsWith('--') ? `${args[i]} needs a value` : `unknown argument ${args[i]}`}\n${USAGE}`);
+    process.exit(2);
+  }
+}
 const option = (name, fallback) => {
-  const i = process.argv.indexOf(`--${name}`);
-  return i >= 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+  const i = args.indexOf(`--${name}`);
+  return i >= 0 ? args[i + 1] : fallback;
 };
 const root = path.resolve(option('root', path.join(repo, 'build/web/page')));
 const only = option('only', '');
@@ -58,6 +72,19 @@ if (!selected.length) {
 
 class NotRun extends Error {}
 
+// Stopped from outside (Ctrl-C, a CI's time limit): the browsers, displays, sound servers
+// and page servers started so far are stopped too, not left running.
+const stopping = new Set();  // what to call to stop something still running
+for (const signal of ['SIGINT', 'SIGTERM']) {
+  process.once(signal, async () => {
+    console.log(`run.mjs: ${signal}: stopping the browsers and servers`);
+    const give = setTimeout(() => process.exit(128 + os.constants.signals[signal]), 10000);
+    for (const stop of [...stopping].reverse()) await Promise.resolve().then(stop).catch(() => {});
+    clearTimeout(give);
+    process.exit(128 + os.constants.signals[signal]);
+  });
+}
+
 const secondsSince = (t) => ((Date.now() - t) / 1000).toFixed(1);
 
 // One check in one engine: 'ok', 'FAIL' or 'not run', with what to say.
@@ -68,7 +95,11 @@ async function runCheck(engine, check) {
   const log = (text) => console.log(`    [${engine.name}] ${text}`);
   const cleanup = [];
   const session = engine.session(log, check.browser);
+  const closeSession = () => session.close();
+  stopping.add(closeSession);
   const copies = [];
+  const removeCopies = () => { for (const dir of copies) fs.rmSync(dir, { recursive: true, force: true }); };
+  stopping.add(removeCopies);
   const preparePageCopy = (dir) => {
     if (path.resolve(dir) === root) throw new Error('preparePageCopy: the page as built is never changed; copy it first');
     if (engine.preparePageCopy) engine.preparePageCopy(dir);
@@ -89,7 +120,8 @@ async function runCheck(engine, check) {
     const start = serverKinds[kind];
     if (!start) throw new Error(`no server of kind ${kind}`);
     const server = await start(path.resolve(dir));
-    cleanup.push(() => server.stop());
+    cleanup.push(server.stop);
+    stopping.add(server.stop);
     return server;
   };
   const started = Date.now();
@@ -126,8 +158,13 @@ async function runCheck(engine, check) {
   } finally {
     clearTimeout(timer);
     await session.close().catch((e) => log(`closing the browser: ${e.message}`));
-    for (const stop of cleanup) await stop();
-    for (const dir of copies) fs.rmSync(dir, { recursive: true, force: true });
+    stopping.delete(closeSession);
+    for (const stop of cleanup) {
+      await stop();
+      stopping.delete(stop);
+    }
+    removeCopies();
+    stopping.delete(removeCopies);
   }
 }
 
@@ -137,6 +174,8 @@ async function runEngine(name, index) {
   const engine = engines[name]();
   const began = Date.now();
   let startError = null;
+  const stopEngine = () => engine.stop();
+  stopping.add(stopEngine);
   await engine.start().catch((e) => { startError = e; });
   // Each engine starts at another place in the list, so that side by side the engines are
   // not all in the same heavy check at once.
@@ -148,6 +187,7 @@ async function runEngine(name, index) {
     console.log(`${tag} ${name.padEnd(8)} ${c.name}${r.result === 'ok' ? ` (${r.why})` : `: ${r.why}`}`);
   }
   await engine.stop().catch((e) => console.log(`stopping ${name}: ${e.message}`));
+  stopping.delete(stopEngine);
   console.log(`${name}: ${secondsSince(began)} s`);
 }
 

@@ -29,12 +29,21 @@ export const checks = [{
   name: 'a start with the network cut raises no page error',
   needs: ['serviceWorker', 'console'],
   async run(ctx) {
-    const page = await visitThenCut(ctx);
-    await page.reload();
+    // The player closes the tab and comes back later with no network. A tab closed (or
+    // reloaded) while its downloads are under way has them cancelled, which Firefox reports
+    // in that tab's console for each one its service worker was answering: nobody sees a
+    // closed tab's console, so what counts is the first visit up to then, and the new start.
+    const first = await visitThenCut(ctx);
+    const early = first.pageErrors();
+    expect(!early.length, `page errors on the first visit: ${early.join(' | ')}`);
+    const url = await first.url();
+    await first.close();
+    const page = await ctx.newPage({ sharp: false });
+    await page.goto(url);
     await page.waitForGame();
     await page.waitForScreen(MAIN_MENU, 30);
     await page.waitFrames(60);
     const errors = page.pageErrors();
-    expect(!errors.length, `page errors on the first visit and the start offline: ${errors.join(' | ')}`);
+    expect(!errors.length, `page errors on the start offline: ${errors.join(' | ')}`);
   },
 }];

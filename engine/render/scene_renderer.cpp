@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string_view>
 
@@ -170,6 +171,9 @@ bool SceneRenderer::render() {
     if (!transition)
         draw_overlay();
 
+    keys_.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i)
+        keys_[i] = key_of(items_[i]);
     int w = 0, h = 0;
     renderer_.target_size(&w, &h);
     const bool partial =
@@ -201,6 +205,7 @@ bool SceneRenderer::render() {
         drawn = false;
     }
     previous_.swap(items_);
+    previous_keys_.swap(keys_);
     screen_valid_ = true;
     screen_w_ = w, screen_h_ = h;
     return drawn;
@@ -220,6 +225,28 @@ bool SceneRenderer::pictures_arrived() {
     items_.clear();
     dry_ = false;
     return textures_.asked_on_the_way() == 0;
+}
+
+uint64_t SceneRenderer::key_of(const Item& item) {
+    // FNV-1a over what makes two items the same (same_vertex's fields, not padding bytes).
+    uint64_t key = 14695981039346656037ull;
+    const auto mix = [&](uint32_t v) { key = (key ^ v) * 1099511628211ull; };
+    const auto bits = [](float f) {
+        uint32_t b = 0;
+        std::memcpy(&b, &f, sizeof b);
+        return b;
+    };
+    mix(item.texture);
+    mix(uint32_t(item.blend));
+    for (const Vertex& v : item.corners) {
+        mix(bits(v.x)), mix(bits(v.y)), mix(bits(v.u)), mix(bits(v.v));
+        mix(uint32_t(v.color.r) | uint32_t(v.color.g) << 8 | uint32_t(v.color.b) << 16 |
+            uint32_t(v.color.a) << 24);
+    }
+    if (item.clip)
+        for (const float f : {item.clip->left, item.clip->top, item.clip->right, item.clip->bottom})
+            mix(bits(f));
+    return key;
 }
 
 SceneRenderer::Clip SceneRenderer::bounds(const Item& item) {
@@ -294,25 +321,31 @@ std::vector<SceneRenderer::Clip> SceneRenderer::changed_regions(int width, int h
     // removed or added (a popped piece, a particle born) shifts the rest of the list without
     // changing them. A pixel that only paired items cover is drawn by the same items in the
     // same order in both frames; every other item's box is drawn again.
-    const auto same = [](const Item& a, const Item& b) {
-        return a.texture == b.texture && a.blend == b.blend && a.clip == b.clip &&
+    // Told apart by their keys first: most items looked at ahead are not the same.
+    const auto same_at = [&](size_t now, size_t before) {
+        const Item& a = items_[now];
+        const Item& b = previous_[before];
+        return keys_[now] == previous_keys_[before] && a.texture == b.texture &&
+               a.blend == b.blend && a.clip == b.clip &&
                std::equal(std::begin(a.corners), std::end(a.corners), std::begin(b.corners),
                           same_vertex);
     };
-    // How far ahead the pairing looks for an item again: a burst's particles come and go.
-    constexpr size_t look_ahead = 96;
+    // How far ahead the pairing looks for an item again: far enough for the pieces a pop
+    // removes at one place; every moving particle looks ahead in vain, so no further (at 96
+    // a desktop frame of the board popping took 10 % longer).
+    constexpr size_t look_ahead = 16;
     const size_t now_n = items_.size(), before_n = previous_.size();
     for (size_t i = 0, j = 0; i < now_n || j < before_n;) {
-        if (i < now_n && j < before_n && same(items_[i], previous_[j])) {
+        if (i < now_n && j < before_n && same_at(i, j)) {
             ++i, ++j;
             continue;
         }
         // The nearest place where the lists meet again: items only now, or only before.
         size_t only_now = 0, only_before = 0;
         for (size_t k = 1; k <= look_ahead && !only_now && !only_before; ++k) {
-            if (j < before_n && i + k < now_n && same(items_[i + k], previous_[j]))
+            if (j < before_n && i + k < now_n && same_at(i + k, j))
                 only_now = k;
-            else if (i < now_n && j + k < before_n && same(items_[i], previous_[j + k]))
+            else if (i < now_n && j + k < before_n && same_at(i, j + k))
                 only_before = k;
         }
         if (only_now || only_before) {

@@ -7,6 +7,7 @@
 // node's own picture. The design area is stretched over the whole target (exact fit).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -92,6 +93,8 @@ class SceneRenderer {
         bool exact;
     };
     static Clip bounds(const Item& item);
+    // Equal for items that are the same (different ones may share one, rarely).
+    static uint64_t key_of(const Item& item);
     // Separate rectangles of what changed (few, not overlapping); empty when nothing did.
     std::vector<Clip> changed_regions(int width, int height) const;
     // Draws the items from `from` on, inside `region` (all of them without one).
@@ -141,7 +144,8 @@ class SceneRenderer {
     RenderStats stats_;
     float upright_below_ = 0;
     std::vector<Item> items_, previous_;
-    BatchOrder batch_order_;  // draw_items(): the items' order, by batch
+    std::vector<uint64_t> keys_, previous_keys_;  // key_of() each item, for changed_regions()
+    BatchOrder batch_order_;                      // draw_items(): the items' order, by batch
     std::vector<BatchOrder::Quad> order_quads_;
     std::vector<size_t> order_items_;
     std::vector<OverlayQuad> overlay_;

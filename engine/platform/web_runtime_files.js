@@ -29,9 +29,12 @@
   var key = function (p, d) { return (d || 0) + ':' + p; };
   list.forEach(function (f) { records.set(key(f.p, f.d), { f: f, state: 0 }); });
   inlineNames.forEach(function (p) { records.set(key(p, 0), { f: { p: p }, state: ARRIVED }); });
+  // A file the page lists is on its way from the moment it is planned, though it may still
+  // wait its turn in the queue (the music, say, behind the next screens' pictures).
   files.state = function (path) {
     var r = records.get(key(path, 0));
-    return r ? r.state : 0;
+    if (!r) return 0;
+    return r.state || (r.planned ? ON_ITS_WAY : 0);
   };
 
   var fsReady = false;

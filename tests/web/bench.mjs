@@ -18,6 +18,7 @@ import {
   cellPoint, largestGroup, launchBrowser, option, phone, phonePage, readBoard, repo, sleep, startServer, state, until,
   waitForGame, waitForScreen,
 } from './browser.mjs';
+import { throttleNetwork } from './network_throttle.mjs';
 
 const root = path.resolve(option('root', path.join(repo, 'build/web/page')));
 const runs = Math.max(1, Number(option('runs', '5')));
@@ -133,7 +134,7 @@ async function slowVisit(server, network, { tapThrough = true } = {}) {
   try {
     const page = await phonePage(browser);
     await page.emulateCPUThrottling(4);
-    await page.emulateNetworkConditions(network);
+    await throttleNetwork(page, network);  // the service worker's requests too
     await page.goto(server.url, { timeout: 60000 });
     await waitForGame(page);
     await waitForScreen(page, MAIN_MENU, 60);

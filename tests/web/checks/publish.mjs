@@ -67,6 +67,9 @@ export const checks = [
       await page.goto(server.url);
       await page.waitForGame(60);
       await page.waitForScreen(MAIN_MENU, 60);
+      // The music is far behind in the line: asked for now, it is heard once it is in.
+      const audio = await page.eval(() => window.orbelune.audio());
+      expect(audio.music === 'gamemusic.ogg', `the main menu's music, still downloading, is not asked for: ${JSON.stringify(audio)}`);
       await page.close();  // the player leaves as soon as the menu is up
       await workerActive(ctx, server.url, 120);
       server.stop();

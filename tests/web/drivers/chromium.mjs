@@ -1,6 +1,7 @@
 // Chromium (Debian's `chromium`, or $CHROMIUM), headless, driven by puppeteer-core over its
 // DevTools protocol: a phone's viewport at any density, touch, network and CPU throttling.
 import puppeteer from 'puppeteer-core';
+import { throttleNetwork } from '../network_throttle.mjs';
 import { PuppeteerSession } from './puppeteer.mjs';
 
 // Options: `webgl: false` and `wasm: false` make a browser without them.
@@ -23,7 +24,7 @@ class ChromiumSession extends PuppeteerSession {
   // upload in bytes a second}.
   async throttle(page, { cpu = 1, latency = 0, download = -1, upload = -1 }) {
     await page.page.emulateCPUThrottling(cpu > 1 ? cpu : null);
-    await page.page.emulateNetworkConditions({ latency, download, upload });
+    await throttleNetwork(page.page, { latency, download, upload });
   }
 }
 

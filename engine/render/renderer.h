@@ -67,6 +67,10 @@ class Renderer {
     // by it shows exactly the pixels it shows drawn whole. False where a cut may change how a
     // scaled picture samples its texels (a software blitter working out a clipped source).
     virtual bool scissor_cuts_exactly() const { return false; }
+    // True when a triangle covers exactly the pixels whose centres it holds, as on a GPU:
+    // quads with no pixel centre in common never touch the same pixel, and the scene renderer
+    // may draw them in another order to give the backend fewer, larger batches.
+    virtual bool covers_pixel_centres() const { return false; }
     // Three indices a triangle. Rectangles arrive as four corners, top-left, top-right,
     // bottom-right, bottom-left, indexed 0 1 2 0 2 3, so a backend may spot them.
     virtual void draw_triangles(TextureId texture, BlendMode blend,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string_view>
 
@@ -170,6 +171,9 @@ bool SceneRenderer::render() {
     if (!transition)
         draw_overlay();
 
+    keys_.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i)
+        keys_[i] = key_of(items_[i]);
     int w = 0, h = 0;
     renderer_.target_size(&w, &h);
     const bool partial =
@@ -177,25 +181,31 @@ bool SceneRenderer::render() {
     bool drawn = true;
     stats_.kept_screen = partial;
     if (!partial) {
-        renderer_.clear(black);
-        draw_items(std::nullopt);
+        const auto from = first_item_seen({0, 0, float(w), float(h)});
+        if (!from)
+            renderer_.clear(black);
+        draw_items(std::nullopt, from.value_or(0));
     } else if (const auto regions = changed_regions(w, h); !regions.empty()) {
         for (const Clip& region : regions) {
             const PixelRect r{int(region.left), int(region.top), int(region.right - region.left),
                               int(region.bottom - region.top)};
             renderer_.set_scissor(&r);
-            const Vertex corners[4] = {{region.left, region.top, black, 0, 0},
-                                       {region.right, region.top, black, 0, 0},
-                                       {region.right, region.bottom, black, 0, 0},
-                                       {region.left, region.bottom, black, 0, 0}};
-            submit(no_texture, BlendMode::opaque, corners, std::nullopt);
-            draw_items(region);
+            const auto from = first_item_seen(region);
+            if (!from) {
+                const Vertex corners[4] = {{region.left, region.top, black, 0, 0},
+                                           {region.right, region.top, black, 0, 0},
+                                           {region.right, region.bottom, black, 0, 0},
+                                           {region.left, region.bottom, black, 0, 0}};
+                submit(no_texture, BlendMode::opaque, corners, std::nullopt);
+            }
+            draw_items(region, from.value_or(0));
         }
         renderer_.set_scissor(nullptr);
     } else {
         drawn = false;
     }
     previous_.swap(items_);
+    previous_keys_.swap(keys_);
     screen_valid_ = true;
     screen_w_ = w, screen_h_ = h;
     return drawn;
@@ -215,6 +225,28 @@ bool SceneRenderer::pictures_arrived() {
     items_.clear();
     dry_ = false;
     return textures_.asked_on_the_way() == 0;
+}
+
+uint64_t SceneRenderer::key_of(const Item& item) {
+    // FNV-1a over what makes two items the same (same_vertex's fields, not padding bytes).
+    uint64_t key = 14695981039346656037ull;
+    const auto mix = [&](uint32_t v) { key = (key ^ v) * 1099511628211ull; };
+    const auto bits = [](float f) {
+        uint32_t b = 0;
+        std::memcpy(&b, &f, sizeof b);
+        return b;
+    };
+    mix(item.texture);
+    mix(uint32_t(item.blend));
+    for (const Vertex& v : item.corners) {
+        mix(bits(v.x)), mix(bits(v.y)), mix(bits(v.u)), mix(bits(v.v));
+        mix(uint32_t(v.color.r) | uint32_t(v.color.g) << 8 | uint32_t(v.color.b) << 16 |
+            uint32_t(v.color.a) << 24);
+    }
+    if (item.clip)
+        for (const float f : {item.clip->left, item.clip->top, item.clip->right, item.clip->bottom})
+            mix(bits(f));
+    return key;
 }
 
 SceneRenderer::Clip SceneRenderer::bounds(const Item& item) {
@@ -285,19 +317,48 @@ std::vector<SceneRenderer::Clip> SceneRenderer::changed_regions(int width, int h
         if (b.right > b.left && b.bottom > b.top)
             regions.push_back(b);
     };
-    const size_t n = std::max(items_.size(), previous_.size());
-    for (size_t i = 0; i < n; ++i) {
-        const Item* now = i < items_.size() ? &items_[i] : nullptr;
-        const Item* before = i < previous_.size() ? &previous_[i] : nullptr;
-        if (now && before && now->texture == before->texture && now->blend == before->blend &&
-            now->clip == before->clip &&
-            std::equal(std::begin(now->corners), std::end(now->corners),
-                       std::begin(before->corners), same_vertex))
+    // The items of the two frames are paired in order, as far as they are the same: one
+    // removed or added (a popped piece, a particle born) shifts the rest of the list without
+    // changing them. A pixel that only paired items cover is drawn by the same items in the
+    // same order in both frames; every other item's box is drawn again.
+    // Told apart by their keys first: most items looked at ahead are not the same.
+    const auto same_at = [&](size_t now, size_t before) {
+        const Item& a = items_[now];
+        const Item& b = previous_[before];
+        return keys_[now] == previous_keys_[before] && a.texture == b.texture &&
+               a.blend == b.blend && a.clip == b.clip &&
+               std::equal(std::begin(a.corners), std::end(a.corners), std::begin(b.corners),
+                          same_vertex);
+    };
+    // How far ahead the pairing looks for an item again: far enough for the pieces a pop
+    // removes at one place; every moving particle looks ahead in vain, so no further (at 96
+    // a desktop frame of the board popping took 10 % longer).
+    constexpr size_t look_ahead = 16;
+    const size_t now_n = items_.size(), before_n = previous_.size();
+    for (size_t i = 0, j = 0; i < now_n || j < before_n;) {
+        if (i < now_n && j < before_n && same_at(i, j)) {
+            ++i, ++j;
             continue;
-        if (now)
-            add(*now);
-        if (before)
-            add(*before);
+        }
+        // The nearest place where the lists meet again: items only now, or only before.
+        size_t only_now = 0, only_before = 0;
+        for (size_t k = 1; k <= look_ahead && !only_now && !only_before; ++k) {
+            if (j < before_n && i + k < now_n && same_at(i + k, j))
+                only_now = k;
+            else if (i < now_n && j + k < before_n && same_at(i, j + k))
+                only_before = k;
+        }
+        if (only_now || only_before) {
+            for (; only_now > 0; --only_now)
+                add(items_[i++]);
+            for (; only_before > 0; --only_before)
+                add(previous_[j++]);
+        } else {
+            if (i < now_n)
+                add(items_[i++]);
+            if (j < before_n)
+                add(previous_[j++]);
+        }
         if (regions.size() > 4 * most_regions)
             settle();
     }
@@ -333,16 +394,69 @@ std::vector<SceneRenderer::Clip> SceneRenderer::changed_regions(int width, int h
     return out;
 }
 
-void SceneRenderer::draw_items(const std::optional<Clip>& region) {
-    for (const Item& item : items_) {
+// An opaque upright picture that covers the whole area hides everything drawn before it there
+// (it replaces the pixels whatever they were): the last such item is where drawing starts.
+// Only where the backend covers pixels by their centres, so that "covers" is certain.
+std::optional<size_t> SceneRenderer::first_item_seen(const Clip& area) const {
+    if (!renderer_.covers_pixel_centres())
+        return std::nullopt;
+    for (size_t i = items_.size(); i-- > 0;) {
+        const Item& item = items_[i];
+        const Vertex* c = item.corners;
+        if (item.blend != BlendMode::opaque || c[0].y != c[1].y || c[2].y != c[3].y ||
+            c[0].x != c[3].x || c[1].x != c[2].x)
+            continue;
+        Clip b{std::min(c[0].x, c[1].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[1].x),
+               std::max(c[0].y, c[2].y)};
+        if (item.clip) {
+            b.left = std::max(b.left, item.clip->left),
+            b.right = std::min(b.right, item.clip->right);
+            b.top = std::max(b.top, item.clip->top),
+            b.bottom = std::min(b.bottom, item.clip->bottom);
+        }
+        if (b.left <= area.left && b.top <= area.top && b.right >= area.right &&
+            b.bottom >= area.bottom)
+            return i;
+    }
+    return std::nullopt;
+}
+
+void SceneRenderer::draw_items(const std::optional<Clip>& region, size_t from) {
+    const bool reorder = renderer_.covers_pixel_centres();
+    order_quads_.clear();
+    order_items_.clear();
+    for (size_t i = from; i < items_.size(); ++i) {
+        const Item& item = items_[i];
         if (region) {
             const Clip b = bounds(item);
             if (!overlaps(b.left, b.top, b.right, b.bottom, region->left, region->top,
                           region->right, region->bottom))
                 continue;
         }
-        submit(item.texture, item.blend, item.corners, item.clip);
+        if (!reorder) {
+            submit(item.texture, item.blend, item.corners, item.clip);
+            continue;
+        }
+        // What the item may touch: its corners' box, inside its clip and the region.
+        Clip c{item.corners[0].x, item.corners[0].y, item.corners[0].x, item.corners[0].y};
+        for (const Vertex& v : item.corners) {
+            c.left = std::min(c.left, v.x), c.right = std::max(c.right, v.x);
+            c.top = std::min(c.top, v.y), c.bottom = std::max(c.bottom, v.y);
+        }
+        for (const std::optional<Clip>& cut : {item.clip, region})
+            if (cut) {
+                c.left = std::max(c.left, cut->left), c.right = std::min(c.right, cut->right);
+                c.top = std::max(c.top, cut->top), c.bottom = std::min(c.bottom, cut->bottom);
+            }
+        const uint64_t key = (uint64_t(item.texture) << 2) | uint64_t(item.blend);
+        order_quads_.push_back({key, pixel_centres_within(c.left, c.top, c.right, c.bottom)});
+        order_items_.push_back(i);
     }
+    if (reorder)
+        for (const int k : batch_order_.order(order_quads_)) {
+            const Item& item = items_[order_items_[size_t(k)]];
+            submit(item.texture, item.blend, item.corners, item.clip);
+        }
     flush();
 }
 

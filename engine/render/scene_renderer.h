@@ -7,12 +7,14 @@
 // node's own picture. The design area is stretched over the whole target (exact fit).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/core/geometry.h"
+#include "engine/render/batch_order.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
 
@@ -91,9 +93,15 @@ class SceneRenderer {
         bool exact;
     };
     static Clip bounds(const Item& item);
+    // Equal for items that are the same (different ones may share one, rarely).
+    static uint64_t key_of(const Item& item);
     // Separate rectangles of what changed (few, not overlapping); empty when nothing did.
     std::vector<Clip> changed_regions(int width, int height) const;
-    void draw_items(const std::optional<Clip>& region);
+    // Draws the items from `from` on, inside `region` (all of them without one).
+    void draw_items(const std::optional<Clip>& region, size_t from = 0);
+    // The item from which on everything drawn in `area` shows; none when the area's pixels
+    // must be filled first.
+    std::optional<size_t> first_item_seen(const Clip& area) const;
 
     void begin_target();
     void draw_scene(const Node& scene);
@@ -136,6 +144,10 @@ class SceneRenderer {
     RenderStats stats_;
     float upright_below_ = 0;
     std::vector<Item> items_, previous_;
+    std::vector<uint64_t> keys_, previous_keys_;  // key_of() each item, for changed_regions()
+    BatchOrder batch_order_;                      // draw_items(): the items' order, by batch
+    std::vector<BatchOrder::Quad> order_quads_;
+    std::vector<size_t> order_items_;
     std::vector<OverlayQuad> overlay_;
     struct GridPass {
         TextureId target;

@@ -44,6 +44,7 @@ class WebGLRenderer : public Renderer {
     bool screen_keeps_pixels() const override { return keeps_pixels_; }
     // GL's scissor test drops fragments after rasterising; it never moves a sample.
     bool scissor_cuts_exactly() const override { return true; }
+    bool covers_pixel_centres() const override { return true; }
     void draw_triangles(TextureId texture, BlendMode blend, std::span<const Vertex> vertices,
                         std::span<const int> indices) override;
     void present() override;

@@ -6,7 +6,8 @@
 // once it has measured (a figure over budget is marked "OVER"). Also: the first visit's bytes
 // with the 1x and the 2x set (no page takes the 3x set); the first frame and the steps a
 // second of a dragged level select and of a level being played with the browser held to two
-// cores (BENCH_TWO_CORES, default "2,3": taskset's list); the slow profile tapped straight
+// cores (BENCH_TWO_CORES, default "2,3": taskset's list), with the draw calls and pixels
+// filled a frame of the level played (docs/web/frames.md); the slow profile tapped straight
 // through to a playable level 1, the loading screen on Lighthouse's own throttling, and
 // Lighthouse 12 itself (its mobile profile, three runs, the medians).
 import { spawnSync } from 'node:child_process';
@@ -210,6 +211,75 @@ const designToPage = async (page, p) => {
   return { x: r.left + (p.x / 480) * r.width, y: r.top + ((800 - p.y) / 800) * r.height };
 };
 
+// What the page asks of WebGL while `act` runs for `ms`: draw calls and pixels filled (each
+// quad's box inside the scissor) a frame, on the canvas. What the software WebGL of this
+// machine costs grows with the pixels filled; a busy machine changes the counts far less
+// than the steps (only as more of the taps' animations then overlap in one step). Counted
+// by wrapping the context's calls, after the timed runs.
+async function drawnWhile(page, ms, act) {
+  await page.evaluate(() => {
+    const gl = document.getElementById('screen').getContext('webgl2') || document.getElementById('screen').getContext('webgl');
+    const proto = Object.getPrototypeOf(gl);
+    const seen = (window.__drawn = { frames: 0, calls: 0, pixels: 0 });
+    let framebuffer = null, scissorOn = false, scissor = [0, 0, 0, 0], vertices = null, indices = null;
+    const wrap = (name, before) => {
+      const own = proto[name];
+      proto[name] = function (...args) { before.apply(this, args); return own.apply(this, args); };
+    };
+    wrap('bindFramebuffer', (target, fb) => { framebuffer = fb; });
+    wrap('enable', (cap) => { if (cap === gl.SCISSOR_TEST) scissorOn = true; });
+    wrap('disable', (cap) => { if (cap === gl.SCISSOR_TEST) scissorOn = false; });
+    wrap('scissor', (x, y, w, h) => { scissor = [x, y, w, h]; });
+    wrap('bufferData', (target, data, usage, offset, length) => {
+      if (!data || !data.buffer) return;
+      const from = data.byteOffset + (offset || 0), bytes = length || data.byteLength;
+      const copy = data.buffer.slice(from, from + bytes);
+      if (target === gl.ARRAY_BUFFER) vertices = new Float32Array(copy, 0, bytes >> 2);
+      if (target === gl.ELEMENT_ARRAY_BUFFER) indices = new Uint16Array(copy, 0, bytes >> 1);
+    });
+    // A vertex is x, y, colour, u, v: five 4-byte words. Rectangles come as two triangles.
+    wrap('drawElements', function (mode, count) {
+      if (framebuffer || !vertices || !indices) return;
+      seen.calls += 1;
+      const h = this.drawingBufferHeight;
+      const [sx, sy, sw, sh] = scissorOn ? scissor : [0, 0, this.drawingBufferWidth, h];
+      for (let t = 0; t + 5 < count; t += 6) {
+        let l = Infinity, r = -Infinity, top = Infinity, b = -Infinity;
+        for (const k of [indices[t], indices[t + 1], indices[t + 2], indices[t + 5]]) {
+          const x = vertices[k * 5], y = vertices[k * 5 + 1];
+          l = Math.min(l, x), r = Math.max(r, x), top = Math.min(top, y), b = Math.max(b, y);
+        }
+        l = Math.max(l, sx), r = Math.min(r, sx + sw), top = Math.max(top, h - sy - sh), b = Math.min(b, h - sy);
+        if (r > l && b > top) seen.pixels += (r - l) * (b - top);
+      }
+    });
+    wrap('clear', function () {
+      if (framebuffer) return;
+      seen.pixels += scissorOn ? scissor[2] * scissor[3] : this.drawingBufferWidth * this.drawingBufferHeight;
+    });
+    const frame = () => { seen.frames += 1; if (window.__drawn === seen) requestAnimationFrame(frame); };
+    requestAnimationFrame(frame);
+  });
+  await act(Date.now() + ms);
+  return page.evaluate(() => {
+    const d = window.__drawn;
+    window.__drawn = null;
+    return { calls: d.calls / Math.max(d.frames, 1), pixels: d.pixels / Math.max(d.frames, 1) };
+  });
+}
+
+// Level 1 played: a tap on its largest group every 400 ms until `end`.
+async function playLevel1(page, end) {
+  while (Date.now() < end) {
+    const group = largestGroup(await readBoard(page));
+    if (group) {
+      const p = await designToPage(page, cellPoint(group));
+      await page.touchscreen.tap(p.x, p.y);
+    }
+    await sleep(400);
+  }
+}
+
 // On two cores at the phone's 3 device pixels a point: the level select dragged up and down
 // under a finger, and level 1 played, a tap on its largest group every 400 ms.
 async function twoCoreSmoothness(server) {
@@ -245,19 +315,14 @@ async function twoCoreSmoothness(server) {
     await sleep(1000);
     const idle = await stepsWhile(page, 3000, (end) => sleep(end - Date.now()));
     const cpu0 = (await page.evaluate(() => window.orbelune.stats())).drawn;
-    const level = await stepsWhile(page, 5000, async (end) => {
-      while (Date.now() < end) {
-        const group = largestGroup(await readBoard(page));
-        if (group) {
-          const p = await designToPage(page, cellPoint(group));
-          await page.touchscreen.tap(p.x, p.y);
-        }
-        await sleep(400);
-      }
-    });
+    const level = await stepsWhile(page, 5000, (end) => playLevel1(page, end));
     const stats = await page.evaluate(() => window.orbelune.stats());
     const cpu = stats.cpu.slice(-Math.min(stats.cpu.length, stats.drawn - cpu0)).sort((a, b) => a - b);
-    return { drag, idle, level, levelCpu: cpu.length ? cpu[Math.floor(cpu.length * 0.95)] : 0 };
+    const drawn = await drawnWhile(page, 4000, (end) => playLevel1(page, end));
+    return {
+      drag, idle, level, levelCpu: cpu.length ? cpu[Math.floor(cpu.length * 0.95)] : 0,
+      levelCalls: drawn.calls, levelPixels: drawn.pixels,
+    };
   } finally {
     await close();
   }
@@ -362,6 +427,8 @@ try {
     line('  level 1 played with taps: steps a second', played.toFixed(1), '/s', '>= 55', played >= 55);
     line('    the same, no taps', m(smooth, 'idle').toFixed(1), '/s', '', true);
     line('    engine CPU of a frame with taps (95th pct)', m(smooth, 'levelCpu').toFixed(2), 'ms', '', true);
+    line('    pixels filled a frame with taps', (m(smooth, 'levelPixels') / 1000).toFixed(0), 'K', '', true);
+    line('    draw calls a frame with taps', m(smooth, 'levelCalls').toFixed(1), '', '', true);
   }
   if (slow.length) {
     const ls = m(slow, 'loading'), ms = m(slow, 'menu'), l1 = m(slow, 'level1'), lp = m(slow, 'paint');

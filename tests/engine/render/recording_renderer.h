@@ -54,6 +54,7 @@ class RecordingRenderer : public engine::Renderer {
     }
     bool screen_keeps_pixels() const override { return keeps_pixels; }
     bool scissor_cuts_exactly() const override { return cuts_exactly; }
+    bool covers_pixel_centres() const override { return pixel_centres; }
     void draw_triangles(engine::TextureId texture, engine::BlendMode blend,
                         std::span<const engine::Vertex> v, std::span<const int> i) override {
         calls.push_back({texture, blend, target, {v.begin(), v.end()}, {i.begin(), i.end()}});
@@ -94,6 +95,7 @@ class RecordingRenderer : public engine::Renderer {
     std::vector<std::optional<engine::PixelRect>> scissors;
     bool keeps_pixels = false;
     bool cuts_exactly = false;
+    bool pixel_centres = false;
 
   private:
     int width_, height_;

@@ -660,3 +660,46 @@ TEST_F(SceneRendererTest, AtDensityTwoPicturesAndGlyphsKeepTheirDesignSizeAndPla
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneRendererTest, WhereTheBackendCoversPixelCentresWhatIsHiddenIsLeftOutAndPicturesBatch) {
+    recorder.keeps_pixels = true;
+    recorder.pixel_centres = true;
+    engine::SceneRenderer renderer(*env, recorder, decoder);
+    sprite(scene(), "image/a.png", 1, -2)->set_position(240, 400);  // under the backdrop
+    auto* backdrop = sprite(scene(), "image/b.png", 2, -1);         // opaque, the whole screen
+    backdrop->set_anchor({0, 0});
+    backdrop->set_scale(240, 400);
+    std::vector<engine::Sprite*> row;
+    for (int i = 0; i < 6; ++i) {  // a, b, a, b ... apart from each other
+        row.push_back(sprite(scene(), i % 2 ? "image/b.png" : "image/a.png", uint8_t(10 + i)));
+        row.back()->set_position(20.3f + 40 * float(i), 500.6f);
+    }
+    EXPECT_TRUE(renderer.render());
+    EXPECT_EQ(recorder.clears, 0) << "the backdrop covers the screen: no clear under it";
+    const auto whole = red_channel_per_quad();
+    EXPECT_EQ(whole, (std::vector<uint8_t>{2, 11, 13, 15, 10, 12, 14}))
+        << "the hidden picture left out; the b pictures join the backdrop's batch";
+    EXPECT_EQ(recorder.calls.size(), 2u);
+
+    row[3]->set_position(101.3f, 500.6f);  // moved onto its neighbour, an a picture
+    recorder.reset();
+    EXPECT_TRUE(renderer.render());
+    for (const auto& call : recorder.calls)
+        EXPECT_NE(call.texture, engine::no_texture) << "no region is filled black first";
+    const auto part = red_channel_per_quad();
+    const auto at = [&](uint8_t tag) { return std::find(part.begin(), part.end(), tag); };
+    ASSERT_NE(at(12), part.end());
+    ASSERT_NE(at(13), part.end());
+    EXPECT_LT(at(12), at(13)) << "a picture over another keeps its place after it";
+
+    backdrop->set_opacity(200);  // no longer hides anything
+    renderer.invalidate();
+    recorder.reset();
+    renderer.render();
+    EXPECT_EQ(recorder.clears, 1);
+    EXPECT_EQ(red_channel_per_quad().front(), 1);
+}
+
+}  // namespace

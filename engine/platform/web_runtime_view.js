@@ -13,18 +13,6 @@
   var laidOutDensity = 0;
   var canvas = function () { return document.getElementById('screen'); };
 
-  // The WebGL context is made while the game's code is still on its way: making one waits for
-  // the browser's GPU process. The engine asks for it later with the same attributes
-  // (web_app.cpp) and is handed this one.
-  (function () {
-    var c = canvas();
-    var attrs = { alpha: false, depth: false, stencil: false, antialias: false,
-      premultipliedAlpha: false, preserveDrawingBuffer: true };
-    try {
-      if (c && !c.getContext('webgl2', attrs)) c.getContext('webgl', attrs);
-    } catch (e) { /* the engine says so when it cannot draw */ }
-  })();
-
   var layout = (view.layout = function () {
     var c = canvas();
     if (!c) return;

@@ -249,7 +249,7 @@ uint64_t SceneRenderer::key_of(const Item& item) {
     return key;
 }
 
-SceneRenderer::Clip SceneRenderer::bounds(const Item& item) {
+SceneRenderer::Clip SceneRenderer::corner_box(const Item& item) {
     Clip b{item.corners[0].x, item.corners[0].y, item.corners[0].x, item.corners[0].y};
     for (const Vertex& v : item.corners) {
         b.left = std::min(b.left, v.x), b.right = std::max(b.right, v.x);
@@ -259,6 +259,11 @@ SceneRenderer::Clip SceneRenderer::bounds(const Item& item) {
         b.left = std::max(b.left, item.clip->left), b.right = std::min(b.right, item.clip->right);
         b.top = std::max(b.top, item.clip->top), b.bottom = std::min(b.bottom, item.clip->bottom);
     }
+    return b;
+}
+
+SceneRenderer::Clip SceneRenderer::bounds(const Item& item) {
+    const Clip b = corner_box(item);
     // Whole pixels, with one to spare for the backend's rounding.
     return {std::floor(b.left) - 1, std::floor(b.top) - 1, std::ceil(b.right) + 1,
             std::ceil(b.bottom) + 1};
@@ -406,14 +411,7 @@ std::optional<size_t> SceneRenderer::first_item_seen(const Clip& area) const {
         if (item.blend != BlendMode::opaque || c[0].y != c[1].y || c[2].y != c[3].y ||
             c[0].x != c[3].x || c[1].x != c[2].x)
             continue;
-        Clip b{std::min(c[0].x, c[1].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[1].x),
-               std::max(c[0].y, c[2].y)};
-        if (item.clip) {
-            b.left = std::max(b.left, item.clip->left),
-            b.right = std::min(b.right, item.clip->right);
-            b.top = std::max(b.top, item.clip->top),
-            b.bottom = std::min(b.bottom, item.clip->bottom);
-        }
+        const Clip b = corner_box(item);
         if (b.left <= area.left && b.top <= area.top && b.right >= area.right &&
             b.bottom >= area.bottom)
             return i;
@@ -438,16 +436,11 @@ void SceneRenderer::draw_items(const std::optional<Clip>& region, size_t from) {
             continue;
         }
         // What the item may touch: its corners' box, inside its clip and the region.
-        Clip c{item.corners[0].x, item.corners[0].y, item.corners[0].x, item.corners[0].y};
-        for (const Vertex& v : item.corners) {
-            c.left = std::min(c.left, v.x), c.right = std::max(c.right, v.x);
-            c.top = std::min(c.top, v.y), c.bottom = std::max(c.bottom, v.y);
+        Clip c = corner_box(item);
+        if (region) {
+            c.left = std::max(c.left, region->left), c.right = std::min(c.right, region->right);
+            c.top = std::max(c.top, region->top), c.bottom = std::min(c.bottom, region->bottom);
         }
-        for (const std::optional<Clip>& cut : {item.clip, region})
-            if (cut) {
-                c.left = std::max(c.left, cut->left), c.right = std::min(c.right, cut->right);
-                c.top = std::max(c.top, cut->top), c.bottom = std::min(c.bottom, cut->bottom);
-            }
         const uint64_t key = (uint64_t(item.texture) << 2) | uint64_t(item.blend);
         order_quads_.push_back({key, pixel_centres_within(c.left, c.top, c.right, c.bottom)});
         order_items_.push_back(i);

@@ -92,6 +92,8 @@ class SceneRenderer {
         // Drawn texel for pixel, upright: a scissor cuts it without changing any pixel.
         bool exact;
     };
+    // The area an item's corners span, inside its clip; bounds() in whole pixels, one to spare.
+    static Clip corner_box(const Item& item);
     static Clip bounds(const Item& item);
     // Equal for items that are the same (different ones may share one, rarely).
     static uint64_t key_of(const Item& item);

@@ -171,7 +171,18 @@ async function slowVisit(server, network, { tapThrough = true } = {}) {
 const twoCores = process.env.BENCH_TWO_CORES || '2,3';
 async function launchOnTwoCores() {
   const wrapper = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'orbelune-taskset-')), 'chromium');
-  fs.writeFileSync(wrapper, `#!/bin/sh\nexec taskset -c ${twoCores} ${process.env.CHROMIUM || '/usr/bin/chromium'} "$@"\n`, { mode: 0o755 });
+  // Held by taskset alone, the browser still sees every core of the machine, and SwiftShader
+  // (its software WebGL) starts a worker for each: where a mount namespace can be made, the
+  // browser is shown a machine of those two cores only, as a two-core phone would be.
+  const online = path.join(path.dirname(wrapper), 'online');
+  fs.writeFileSync(online, `${twoCores}\n`);
+  const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
+  fs.writeFileSync(wrapper, [
+    '#!/bin/sh',
+    `if unshare -m true 2>/dev/null; then`,
+    `  exec unshare -m sh -c 'mount --bind "$0" /sys/devices/system/cpu/online 2>/dev/null; b="$1"; shift; exec taskset -c ${twoCores} "$b" "$@"' '${online}' '${browserPath}' "$@"`,
+    'fi',
+    `exec taskset -c ${twoCores} '${browserPath}' "$@"`, ''].join('\n'), { mode: 0o755 });
   const saved = process.env.CHROMIUM;
   process.env.CHROMIUM = wrapper;
   const launched = await launchBrowser();

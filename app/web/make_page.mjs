@@ -48,11 +48,13 @@ const screens = [
   ['Layer11.csb', ['res/ppBtn.png']],
   ['Layer.csb', ['image1/button lock.png', 'image1/level_pill.png', 'image1/star1.png', 'image1/star2.png', 'image1/star3.png']],
   ['Layer7.csb', ['image/bg2.jpg', 'image/progress bar.png', 'image/progress bar fill.png', 'image/progress bar2.png',
+    // The fonts its code writes with (the start panel's target, the objective's count), the
+    // largest of its files, first: they then share the line with its own small files rather
+    // than with the next screens'.
+    'fonts/target.png', 'fonts/ingrdt.png',
     'image/moves.png', 'image/score.png', 'image/target.png', 'image1/level_pill.png',
     'image/0.png', 'image/1.png', 'image/2.png', 'image/3.png', 'image/4.png', 'image/m1.png', 'image/m2.png',
-    'image/particle_texture.png', 'image/esshu.png', 'image/30.png', 'image/thunders.png',
-    // The fonts its code writes with: the start panel's target, the objective's count.
-    'fonts/target.png', 'fonts/ingrdt.png']],
+    'image/particle_texture.png', 'image/esshu.png', 'image/30.png', 'image/thunders.png']],
   ['Layer8.csb', []],
   ['Layer3.csb', []],
 ];

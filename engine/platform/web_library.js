@@ -21,23 +21,39 @@ mergeInto(LibraryManager.library, {
   // The held picture into the texture bound now, its pixels as they are (straight alpha, the
   // file's colours: the bitmap was decoded so); the picture is let go either way.
   orbelune_web_upload_held__deps: ['$GL'],
+  // One the runtime uploaded already (web_runtime_files.js) takes the bound texture's GL name
+  // and binding instead.
   orbelune_web_upload_held: function (id) {
-    var bitmap = OrbeluneRuntime.files.releasePicture(id);
-    if (!bitmap) return 0;
+    var picture = OrbeluneRuntime.files.releasePicture(id);
+    if (!picture) return 0;
+    var gl = GL.currentContext.GLctx, early = picture.early;
     try {
-      var gl = GL.currentContext.GLctx;
-      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+      if (early && early.gl === gl && !gl.isContextLost()) {
+        var bound = gl.getParameter(gl.TEXTURE_BINDING_2D);  // the page's own record: no wait
+        if (bound && bound.name && GL.textures[bound.name] === bound) {
+          early.texture.name = bound.name;
+          GL.textures[bound.name] = early.texture;
+          gl.bindTexture(gl.TEXTURE_2D, early.texture);
+          gl.deleteTexture(bound);
+          early = null;
+          return 1;
+        }
+      }
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, picture.bitmap);
       return 1;
     } catch (e) {
       console.warn('orbelune: a decoded picture could not be drawn: ' + e);
       return 0;
     } finally {
-      if (bitmap.close) bitmap.close();
+      if (early && !early.gl.isContextLost()) early.gl.deleteTexture(early.texture);
+      if (picture.bitmap.close) picture.bitmap.close();
     }
   },
   orbelune_web_release_held: function (id) {
-    var bitmap = OrbeluneRuntime.files.releasePicture(id);
-    if (bitmap && bitmap.close) bitmap.close();
+    var picture = OrbeluneRuntime.files.releasePicture(id);
+    if (!picture) return;
+    if (picture.early && !picture.early.gl.isContextLost()) picture.early.gl.deleteTexture(picture.early.texture);
+    if (picture.bitmap.close) picture.bitmap.close();
   },
   // The program the page linked into the current context while the code downloaded
   // (page.js: options.shaders), as the renderer's GL name, with the bookkeeping this

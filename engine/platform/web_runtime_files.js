@@ -75,10 +75,38 @@
           this.decoding = false;
           decoding -= 1;
           if (this.f.w && this.bitmap) warm.push(this.f.p);
-          booted(this);
           decodeNext();
+          if (!this.boot || !this.bitmap) return booted(this);
+          // A task of its own for each: none long.
+          var r = this;
+          r.uploading = true;
+          setTimeout(function () {
+            uploadEarly(r);
+            r.uploading = false;
+            booted(r);
+          }, 0);
         }.bind(r));
     }
+  };
+  // The first frame's pictures go into textures of the page's context as each is decoded,
+  // while the code still downloads or starts: uploaded in the first frame, they made it a
+  // long task (a fifth of the engine's start on a slow phone). The renderer's texture takes
+  // this one's place (web_library.js); its sampling is the renderer's (bound_new_texture in
+  // webgl_renderer.cpp). The bitmap is kept for a context lost in between.
+  var uploadEarly = function (r) {
+    var gl = options.shaders && options.shaders.gl;
+    if (!gl || gl.isContextLost()) return;
+    try {
+      var texture = gl.createTexture();
+      gl.bindTexture(gl.TEXTURE_2D, texture);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, r.bitmap);
+      gl.bindTexture(gl.TEXTURE_2D, null);
+      r.texture = { gl: gl, texture: texture };
+    } catch (e) { /* uploaded by the renderer as any other */ }
   };
   var decode = function (r) {
     if (r.decoding || r.bitmap || r.cannotDecode || !canDecode || !r.blob) return;
@@ -100,14 +128,16 @@
     var r = fromPath(path);
     if (!r || !r.bitmap || !Array.isArray(r.f.c)) return null;
     var id = heldNext++;
-    held.set(id, r.bitmap);
+    held.set(id, { bitmap: r.bitmap, early: r.texture || null });
     r.bitmap = null;  // decoded again from the file should it be wanted again (a lost context)
+    r.texture = null;
     return [id].concat(r.f.c);
   };
+  // The held picture, {bitmap, early: {gl, texture} uploaded already or null}, let go here.
   files.releasePicture = function (id) {
-    var bitmap = held.get(id);
+    var picture = held.get(id);
     held.delete(id);
-    return bitmap || null;
+    return picture || null;
   };
 
   // ---------------------------------------------------------------- what the engine asks
@@ -149,7 +179,7 @@
 
   var bootLeft = 0, bootBlocked = false;
   var booted = function (r) {
-    if (!r.boot || r.decoding) return;
+    if (!r.boot || r.decoding || r.uploading) return;
     r.boot = false;
     if (--bootLeft === 0 && bootBlocked) removeRunDependency('orbelune-boot');
   };

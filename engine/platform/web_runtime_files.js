@@ -39,8 +39,12 @@
 
   var fsReady = false;
   var early = [];  // files that came before the file system was there
+  // Text as UTF-8 by the browser's own encoder: the file system's own, a loop in script, took
+  // a few ms for the layouts inside the page on a slow phone, before the first frame.
+  var utf8 = typeof TextEncoder === 'function' ? new TextEncoder() : null;
   var write = function (path, bytes) {
     FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+    if (typeof bytes === 'string' && utf8) bytes = utf8.encode(bytes);
     FS.writeFile(path, typeof bytes === 'string' ? bytes : new Uint8Array(bytes));
   };
   var pathOf = function (r) { return (r.f.d ? folder(r.f.d) : '/assets/') + r.f.p; };

@@ -9,7 +9,12 @@ const context = (page, what) => page.eval((w) => {
   const c = document.getElementById('screen');
   const gl = c.getContext('webgl2') || c.getContext('webgl');
   window.orbeluneLoseContext = window.orbeluneLoseContext || gl.getExtension('WEBGL_lose_context');
-  if (w === 'lose') window.orbeluneLoseContext.loseContext();
+  if (w === 'lose') {
+    // Heard after the game's own listener, which was added first.
+    window.orbeluneContextLostHeard = false;
+    c.addEventListener('webglcontextlost', () => { window.orbeluneContextLostHeard = true; }, { once: true });
+    window.orbeluneLoseContext.loseContext();
+  }
   if (w === 'restore') window.orbeluneLoseContext.restoreContext();
   return gl.isContextLost();
 }, what);
@@ -44,7 +49,8 @@ export const checks = [{
     const before = { state: await page.state(), pictures: names(await page.pictures()) };
     const shotBefore = await page.histogram(await page.screenshot());
     expect(await context(page, 'lose'), 'the context is not lost');
-    await sleep(300);  // the browser tells the page a moment later
+    // The browser tells the page a moment later, later still on a busy machine.
+    await page.until(() => window.orbeluneContextLostHeard, null, 'the page told of the lost context');
     const lost = await page.state();
     await sleep(1000);
     const held = await page.state();

@@ -26,8 +26,7 @@ bool overlap(const Box& a, const Box& b) {
 
 // Every pixel of every box given lies in exactly one region, and there are no more regions
 // than allowed.
-void expect_held_once(const engine::RegionSet& set, const std::vector<Box>& given,
-                      size_t most) {
+void expect_held_once(const engine::RegionSet& set, const std::vector<Box>& given, size_t most) {
     const auto& regions = set.boxes();
     EXPECT_LE(regions.size(), most);
     for (size_t i = 0; i < regions.size(); ++i)

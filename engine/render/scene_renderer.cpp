@@ -282,45 +282,11 @@ bool overlaps(float l1, float t1, float r1, float b1, float l2, float t2, float 
 }  // namespace
 
 std::vector<SceneRenderer::Clip> SceneRenderer::changed_regions(int width, int height) const {
-    constexpr size_t most_regions = 4;
-    std::vector<Clip> regions;
-    auto joined = [](const Clip& a, const Clip& b) {
-        return Clip{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                    std::max(a.bottom, b.bottom)};
-    };
-    auto touch = [](const Clip& a, const Clip& b) {
-        return overlaps(a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom);
-    };
-    // Overlapping regions become one; past the limit, the two whose union is smallest do.
-    auto settle = [&] {
-        for (bool merged = true; merged;) {
-            merged = false;
-            for (size_t i = 0; i < regions.size() && !merged; ++i)
-                for (size_t j = i + 1; j < regions.size() && !merged; ++j)
-                    if (touch(regions[i], regions[j])) {
-                        regions[i] = joined(regions[i], regions[j]);
-                        regions.erase(regions.begin() + long(j));
-                        merged = true;
-                    }
-        }
-        while (regions.size() > most_regions) {
-            size_t bi = 0, bj = 1;
-            float best = -1;
-            for (size_t i = 0; i < regions.size(); ++i)
-                for (size_t j = i + 1; j < regions.size(); ++j) {
-                    const Clip u = joined(regions[i], regions[j]);
-                    const float area = (u.right - u.left) * (u.bottom - u.top);
-                    if (best < 0 || area < best)
-                        best = area, bi = i, bj = j;
-                }
-            regions[bi] = joined(regions[bi], regions[bj]);
-            regions.erase(regions.begin() + long(bj));
-        }
-    };
+    RegionSet& regions = changed_;
+    regions.clear();
     auto add = [&](const Item& item) {
         const Clip b = bounds(item);
-        if (b.right > b.left && b.bottom > b.top)
-            regions.push_back(b);
+        regions.add({b.left, b.top, b.right, b.bottom});
     };
     // The items of the two frames are paired in order, as far as they are the same: one
     // removed or added (a popped piece, a particle born) shifts the rest of the list without
@@ -364,33 +330,36 @@ std::vector<SceneRenderer::Clip> SceneRenderer::changed_regions(int width, int h
             if (j < before_n)
                 add(previous_[j++]);
         }
-        if (regions.size() > 4 * most_regions)
-            settle();
     }
-    settle();
+    regions.limit();
     // A scaled or turned picture cut by the scissor could sample its texels differently
     // from when it was drawn whole: a region takes in all of every such picture it touches,
     // unless the backend's scissor cuts exactly.
-    for (bool grew = !regions.empty() && !renderer_.scissor_cuts_exactly(); grew;) {
+    for (bool grew = !regions.boxes().empty() && !renderer_.scissor_cuts_exactly(); grew;) {
         grew = false;
         for (const Item& item : items_) {
             if (item.exact)
                 continue;
             const Clip b = bounds(item);
-            for (Clip& region : regions) {
+            for (RegionSet::Box& region : regions.boxes()) {
                 const bool inside = b.left >= region.left && b.right <= region.right &&
                                     b.top >= region.top && b.bottom <= region.bottom;
-                if (inside || !touch(b, region))
+                if (inside || !overlaps(b.left, b.top, b.right, b.bottom, region.left, region.top,
+                                        region.right, region.bottom))
                     continue;
-                region = joined(region, b);
+                region = {std::min(region.left, b.left), std::min(region.top, b.top),
+                          std::max(region.right, b.right), std::max(region.bottom, b.bottom)};
                 grew = true;
             }
         }
-        if (grew)
-            settle();
+        if (grew) {
+            regions.join_overlapping();
+            regions.limit();
+        }
     }
     std::vector<Clip> out;
-    for (Clip r : regions) {
+    for (const RegionSet::Box& box : regions.boxes()) {
+        Clip r{box.left, box.top, box.right, box.bottom};
         r.left = std::max(r.left, 0.0f), r.top = std::max(r.top, 0.0f);
         r.right = std::min(r.right, float(width)), r.bottom = std::min(r.bottom, float(height));
         if (r.right > r.left && r.bottom > r.top)

@@ -15,6 +15,7 @@
 
 #include "engine/core/geometry.h"
 #include "engine/render/batch_order.h"
+#include "engine/render/region_set.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
 
@@ -147,6 +148,7 @@ class SceneRenderer {
     float upright_below_ = 0;
     std::vector<Item> items_, previous_;
     std::vector<uint64_t> keys_, previous_keys_;  // key_of() each item, for changed_regions()
+    mutable RegionSet changed_{8};                // changed_regions(), its storage kept
     BatchOrder batch_order_;                      // draw_items(): the items' order, by batch
     std::vector<BatchOrder::Quad> order_quads_;
     std::vector<size_t> order_items_;

@@ -9,7 +9,8 @@
 // cores (BENCH_TWO_CORES, default "2,3": taskset's list), with the draw calls and pixels
 // filled a frame of the level played (docs/web/frames.md); the slow profile tapped straight
 // through to a playable level 1, the loading screen on Lighthouse's own throttling, and
-// Lighthouse 12 itself (its mobile profile, three runs, the medians).
+// Lighthouse 12 itself (its mobile profile, three runs, the medians). --trace FILE keeps a
+// Chromium trace of level 1 played on two cores and prints where its GPU process's time went.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -279,6 +280,33 @@ async function drawnWhile(page, ms, act) {
   });
 }
 
+// --trace FILE: a Chromium trace (the GPU process's, compositor's and WebGL's categories) of
+// 3 s of level 1 played, taken after the first two-core run's timed parts, kept in FILE; the
+// events its GPU process's main thread spent most time inside are printed (nested ones each
+// count).
+const traceFile = option('trace', '');
+async function tracedWhile(page, ms, act) {
+  await page.tracing.start({ path: traceFile, categories: ['gpu', 'gpu.angle', 'viz', 'cc', 'toplevel'] });
+  await act(Date.now() + ms);
+  const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString());
+  const events = trace.traceEvents || trace;
+  const names = {};  // "pid/" a process's name, "pid/tid" a thread's
+  for (const e of events) {
+    if (e.ph === 'M' && e.name === 'process_name') names[`${e.pid}/`] = e.args.name;
+    if (e.ph === 'M' && e.name === 'thread_name') names[`${e.pid}/${e.tid}`] = e.args.name;
+  }
+  const inside = new Map();
+  let first = Infinity, last = -Infinity;
+  for (const e of events) {
+    if (e.ts) first = Math.min(first, e.ts), last = Math.max(last, e.ts);
+    if (e.ph !== 'X' || !e.dur || names[`${e.pid}/`] !== 'GPU Process' || names[`${e.pid}/${e.tid}`] !== 'CrGpuMain') continue;
+    inside.set(e.name, (inside.get(e.name) || 0) + e.dur);
+  }
+  console.log(`trace of level 1 played in ${traceFile}: ${((last - first) / 1000).toFixed(0)} ms; the GPU process's main thread inside`);
+  for (const [name, us] of [...inside].sort((a, b) => b[1] - a[1]).slice(0, 8))
+    console.log(`  ${(us / 1000).toFixed(0).padStart(6)} ms  ${name}`);
+}
+
 // Level 1 played: a tap on its largest group every 400 ms until `end`.
 async function playLevel1(page, end) {
   while (Date.now() < end) {
@@ -293,7 +321,7 @@ async function playLevel1(page, end) {
 
 // On two cores at the phone's 3 device pixels a point: the level select dragged up and down
 // under a finger, and level 1 played, a tap on its largest group every 400 ms.
-async function twoCoreSmoothness(server) {
+async function twoCoreSmoothness(server, { trace = false } = {}) {
   const { browser, close } = await launchOnTwoCores();
   try {
     const page = await phonePage(browser);
@@ -330,6 +358,7 @@ async function twoCoreSmoothness(server) {
     const stats = await page.evaluate(() => window.orbelune.stats());
     const cpu = stats.cpu.slice(-Math.min(stats.cpu.length, stats.drawn - cpu0)).sort((a, b) => a - b);
     const drawn = await drawnWhile(page, 4000, (end) => playLevel1(page, end));
+    if (trace) await tracedWhile(page, 3000, (end) => playLevel1(page, end));
     return {
       drag, idle, level, levelCpu: cpu.length ? cpu[Math.floor(cpu.length * 0.95)] : 0,
       levelCalls: drawn.calls, levelPixels: drawn.pixels,
@@ -394,14 +423,14 @@ const server = await startServer(root, { log: true });
 const debug = (r) => { if (process.env.BENCH_DEBUG) console.log(JSON.stringify(r)); return r; };
 const repeat = async (n, part, fn) => {
   const out = [];
-  if (parts.includes(part)) for (let i = 0; i < n; i++) out.push(debug(await fn()));
+  if (parts.includes(part)) for (let i = 0; i < n; i++) out.push(debug(await fn(i)));
   return out;
 };
 try {
   const fast = await repeat(runs, 'fast', () => firstVisit(server));
   const two = await repeat(runs, 'two', () => twoCoreFirstFrame(server));
   const twoCold = await repeat(runs, 'two', () => twoCoreFirstFrame(server, { justLaunched: true }));
-  const smooth = await repeat(runs, 'smooth', () => twoCoreSmoothness(server));
+  const smooth = await repeat(runs, 'smooth', (i) => twoCoreSmoothness(server, { trace: i === 0 && traceFile !== '' }));
   const sizes = await repeat(1, 'sizes', async () => ({ 1: await firstVisitBytes(server, setScreens[1]), 2: await firstVisitBytes(server, setScreens[2]) }));
   const slow = await repeat(runs, 'slow', () => slowVisit(server, slowNetwork));
   const lhThrottled = await repeat(runs, 'throttled', () => slowVisit(server, lighthouseNetwork, { tapThrough: false }));

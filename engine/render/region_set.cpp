@@ -12,20 +12,6 @@ float area(const Box& b) {
     return (b.right - b.left) * (b.bottom - b.top);
 }
 
-bool overlap(const Box& a, const Box& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-bool holds(const Box& outer, const Box& inner) {
-    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
-           inner.bottom <= outer.bottom;
-}
-
-Box joined(const Box& a, const Box& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 Box common(const Box& a, const Box& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
             std::min(a.bottom, b.bottom)};
@@ -37,6 +23,20 @@ constexpr float joined_waste_share = 0.25f;
 constexpr float joined_waste_pixels = 48 * 48;
 
 }  // namespace
+
+bool RegionSet::overlap(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool RegionSet::holds(const Box& outer, const Box& inner) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+
+RegionSet::Box RegionSet::joined(const Box& a, const Box& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
 
 void RegionSet::add(const Box& box) {
     if (box.right <= box.left || box.bottom <= box.top)

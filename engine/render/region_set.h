@@ -18,6 +18,11 @@ class RegionSet {
         float left = 0, top = 0, right = 0, bottom = 0;
     };
 
+    // Whether two boxes share a pixel; whether `outer` holds all of `inner`; the box of both.
+    static bool overlap(const Box& a, const Box& b);
+    static bool holds(const Box& outer, const Box& inner);
+    static Box joined(const Box& a, const Box& b);
+
     explicit RegionSet(size_t most) : most_(most) {}
     void clear() { boxes_.clear(); }
     // Takes in `box` (nothing when it is empty).

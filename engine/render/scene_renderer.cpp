@@ -340,15 +340,12 @@ std::vector<SceneRenderer::Clip> SceneRenderer::changed_regions(int width, int h
         for (const Item& item : items_) {
             if (item.exact)
                 continue;
-            const Clip b = bounds(item);
+            const Clip c = bounds(item);
+            const RegionSet::Box b{c.left, c.top, c.right, c.bottom};
             for (RegionSet::Box& region : regions.boxes()) {
-                const bool inside = b.left >= region.left && b.right <= region.right &&
-                                    b.top >= region.top && b.bottom <= region.bottom;
-                if (inside || !overlaps(b.left, b.top, b.right, b.bottom, region.left, region.top,
-                                        region.right, region.bottom))
+                if (RegionSet::holds(region, b) || !RegionSet::overlap(b, region))
                     continue;
-                region = {std::min(region.left, b.left), std::min(region.top, b.top),
-                          std::max(region.right, b.right), std::max(region.bottom, b.bottom)};
+                region = RegionSet::joined(region, b);
                 grew = true;
             }
         }

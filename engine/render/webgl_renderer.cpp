@@ -74,6 +74,8 @@ GLuint link_program() {
 }
 
 // Pictures of any size (WebGL 1 has no mipmaps or repeat for them), smoothed when scaled.
+// The first frame's pictures, uploaded by the page before the renderer exists
+// (uploadEarly in web_runtime_files.js), are given the same four settings there.
 GLuint bound_new_texture() {
     GLuint t = 0;
     glGenTextures(1, &t);

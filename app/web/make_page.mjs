@@ -286,8 +286,8 @@ const cache = `orbelune-${version}`;
 // The first-frame pictures of the screen's set that the HTML does not show are preloaded by
 // page.js, which knows the set.
 const preloads = [
-  `<link rel="preload" href="${attr(url(code.js))}" as="script" fetchpriority="low">`,
-  `<link rel="preload" href="${attr(url(code.wasm))}" as="fetch" type="application/wasm" crossorigin fetchpriority="low">`,
+  `<link rel="preload" href="${attr(url(code.js))}" as="script">`,
+  `<link rel="preload" href="${attr(url(code.wasm))}" as="fetch" type="application/wasm" crossorigin>`,
 ].join('\n');
 // The renderer's two shader sources, as its C++ holds them (raw strings), and its attributes'
 // names in the order of their slots.

@@ -251,13 +251,19 @@
         cannotLoad();
         ended();
       };
-      script.onload = function () {
+      // The code's start is a few tasks rather than one long one (a slow phone stays
+      // responsive between them): the script's own, the runtime's, the module's
+      // instantiation, the files written (web_runtime_files.js), then the engine's.
+      var nextTask = function () { return new Promise(function (resolve) { setTimeout(resolve, 0); }); };
+      script.onload = function () { nextTask().then(launch); };
+      var launch = function () {
         createOrbelune({
           arguments: seed && /^[0-9]{1,19}$/.test(seed) ? ['--seed', seed] : [],
           locateFile: function (name) { return /\.wasm$/.test(name) ? files.code.wasm : name; },
           instantiateWasm: function (imports, receive) {
             compiled.then(function (module) {
-              return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+              return nextTask().then(function () { return WebAssembly.instantiate(module, imports); })
+                .then(function (instance) { receive(instance, module); });
             }).catch(function (e) {
               console.warn('orbelune: the game could not start: ' + e);
               cannotLoad();

@@ -193,13 +193,24 @@
     if (state === ARRIVED && r.f.d && (r.wanted || r.f.b || r.f.w)) decode(r);
     booted(r);
   };
+  // A picture inside the page ("data:<type>;base64,..."), as the host would have answered it:
+  // decoded here, in a task of its own, rather than fetched (no request, not even a local one).
+  var fromPage = function (address) {
+    return new Promise(function (resolve) { setTimeout(resolve, 0); }).then(function () {
+      var comma = address.indexOf(',');
+      var text = atob(address.substring(comma + 1)), bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+      var type = /^data:([^;,]+)/.exec(address);
+      return new Response(bytes, { headers: { 'Content-Type': type ? type[1] : 'application/octet-stream' } });
+    });
+  };
   var fetchOne = function (r, tries) {
     var f = r.f;
     // A name with its content's hash never changes: whatever the browser's cache has of it
     // (a picture the page's HTML showed, say) is used without asking the host again.
     // The loading screen's pictures may be inside the page (page.js: options.pictures).
     var inside = pictures[new URL(f.u, location.href).href];
-    return (inside ? fetch(inside) : fetch(f.u, { credentials: 'same-origin', cache: 'force-cache' }))
+    return (inside ? fromPage(inside) : fetch(f.u, { credentials: 'same-origin', cache: 'force-cache' }))
       .then(function (response) {
         if (!response.ok) throw new Error('HTTP ' + response.status);
         keep(f.u, response.clone());
@@ -287,10 +298,22 @@
     FS.mkdir('/assets');
     [2, 3].forEach(function (d) { FS.mkdir(folder(d)); });
     fsReady = true;
-    inlineNames.forEach(function (p) { write('/assets/' + p, inline[p]); });
-    records.forEach(function (r) { if (r.planned) writeHeader(r); });
-    early.forEach(function (e) { write(e[0], e[1]); });
+    // Written a few milliseconds at a time, in tasks of their own (some hundred files): the
+    // game starts once all are in. A file that arrives meanwhile is written as it comes; the
+    // first bytes of one that has arrived are never written over it (writeHeader).
+    var jobs = [];
+    inlineNames.forEach(function (p) { jobs.push(function () { write('/assets/' + p, inline[p]); }); });
+    early.forEach(function (e) { jobs.push(function () { write(e[0], e[1]); }); });
     early = [];
+    records.forEach(function (r) { if (r.planned) jobs.push(function () { writeHeader(r); }); });
+    addRunDependency('orbelune-files');
+    var writeSome = function () {
+      var until = performance.now() + 6;
+      while (jobs.length && performance.now() < until) jobs.shift()();
+      if (jobs.length) setTimeout(writeSome, 0);
+      else removeRunDependency('orbelune-files');
+    };
+    writeSome();
     if (bootLeft > 0) { bootBlocked = true; addRunDependency('orbelune-boot'); }
   });
 })(OrbeluneRuntime);

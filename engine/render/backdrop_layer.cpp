@@ -54,17 +54,22 @@ void SceneRenderer::update_layer(int width, int height, bool partial) {
         return RegionSet::Box{b.left, b.top, b.right, b.bottom};
     };
     std::erase_if(layer_.moved, [&](const auto& m) { return frame_ - m.second >= settle_frames; });
+    RegionSet& moved = layer_.moved_now;
+    moved.clear();
     std::vector<char> kept(previous_backdrop_end_, 0);
     for (size_t i = 0; i < backdrop_end_; ++i) {
         const int before = paired_before_[i];
         if (before < 0)
-            layer_.moved.emplace_back(box_of(items_[i]), frame_);
+            moved.add(box_of(items_[i]));
         else if (size_t(before) < kept.size())
             kept[size_t(before)] = 1;
     }
     for (size_t j = 0; j < kept.size(); ++j)
         if (!kept[j])
-            layer_.moved.emplace_back(box_of(previous_[j]), frame_);
+            moved.add(box_of(previous_[j]));
+    moved.limit();  // few boxes a frame, each holding what it took in
+    for (const RegionSet::Box& box : moved.boxes())
+        layer_.moved.emplace_back(box, frame_);
     const auto quiet = [&](const RegionSet::Box& box) {
         return std::none_of(layer_.moved.begin(), layer_.moved.end(),
                             [&](const auto& m) { return RegionSet::overlap(m.first, box); });

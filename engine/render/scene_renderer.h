@@ -186,6 +186,7 @@ class SceneRenderer {
         RegionSet stale{8};  // where this frame's backdrop differs from it
         // Boxes of the backdrop's changes from one frame to the next, with their frame.
         std::vector<std::pair<RegionSet::Box, long>> moved;
+        RegionSet moved_now{8};
         long drawn_at = 0;
     } layer_;
     long frame_ = 0;

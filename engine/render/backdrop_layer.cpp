@@ -8,6 +8,7 @@
 // drawn again once a change has held still for a while, never for what keeps moving.
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/render/item_pairing.h"
 #include "engine/render/scene_renderer.h"
 
@@ -44,7 +45,10 @@ void SceneRenderer::update_layer(int width, int height, bool partial) {
         layer_.moved.clear();
         return;
     }
-    if (layer_.target != no_texture && (layer_.width != width || layer_.height != height))
+    // Of no use at another size, nor at another density, whose pictures replace the old ones
+    // (their ids free for others) over the next frames.
+    if (layer_.target != no_texture && (layer_.width != width || layer_.height != height ||
+                                        layer_.density != engine_.content_density()))
         free_layer();
 
     // Where the backdrop changed since the last frame: a place where an item went is quiet
@@ -120,6 +124,7 @@ void SceneRenderer::draw_layer(int width, int height) {
     layer_.keys.assign(keys_.begin(), keys_.begin() + std::ptrdiff_t(backdrop_end_));
     layer_.stale.clear();
     layer_.drawn_at = frame_;
+    layer_.density = engine_.content_density();
     stats_.layer_drawn = true;
 }
 

@@ -180,7 +180,7 @@ class SceneRenderer {
     std::unique_ptr<GridTargets> grid_targets_;
     struct Layer {
         TextureId target = no_texture;
-        int width = 0, height = 0;
+        int width = 0, height = 0, density = 0;
         std::vector<Item> items;  // what it holds, as drawn
         std::vector<uint64_t> keys;
         RegionSet stale{8};  // where this frame's backdrop differs from it

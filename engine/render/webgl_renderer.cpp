@@ -229,9 +229,18 @@ TextureId WebGLRenderer::create_held_texture(int width, int height, int held) {
 }
 
 TextureId WebGLRenderer::create_target(int width, int height) {
+    return make_target(width, height, false);
+}
+
+TextureId WebGLRenderer::make_target(int width, int height, bool layer) {
     if (!fits(width, height))
         return no_texture;
-    Texture t{new_texture(width, height, nullptr), 0, width, height};
+    Texture t{new_texture(width, height, nullptr), 0, width, height, layer};
+    if (layer) {
+        // Copied texel for pixel: never filtered.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
     t.framebuffer = framebuffer_for(t.gl_texture);
     if (!t.framebuffer) {
         glDeleteTextures(1, &t.gl_texture);
@@ -248,6 +257,8 @@ TextureId WebGLRenderer::create_target(int width, int height) {
 TextureId WebGLRenderer::create_layer(int width, int height) {
     if (!keeps_layers() || !fits(width, height))
         return no_texture;
+    // Its link status is asked for at once: one wait for the GPU process, when a layer is
+    // first wanted.
     if (!copy_program_ && !copy_failed_) {
         constexpr const char* attributes[] = {"a_position"};
         copy_program_ =
@@ -262,21 +273,7 @@ TextureId WebGLRenderer::create_layer(int width, int height) {
             glUseProgram(program_);
         }
     }
-    if (!copy_program_)
-        return no_texture;
-    // Copied texel for pixel: never filtered.
-    Texture t{new_texture(width, height, nullptr), 0, width, height, true};
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    t.framebuffer = framebuffer_for(t.gl_texture);
-    if (!t.framebuffer) {
-        glDeleteTextures(1, &t.gl_texture);
-        bind_target();
-        return no_texture;
-    }
-    const TextureId id = keep(t);
-    bind_target();
-    return id;
+    return copy_program_ ? make_target(width, height, true) : no_texture;
 }
 
 bool WebGLRenderer::copy_layer(TextureId id, const PixelRect& rect) {

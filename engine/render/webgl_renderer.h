@@ -61,6 +61,7 @@ class WebGLRenderer : public Renderer {
         bool layer = false;  // drawn the screen's way up (create_layer)
     };
     bool fits(int width, int height) const;  // a texture of this size can be made
+    TextureId make_target(int width, int height, bool layer);
     const Texture* find(TextureId id) const;
     TextureId keep(const Texture& texture);
     void bind_target();

@@ -159,7 +159,7 @@ TEST_F(BackdropLayerTest, WhereABackdropItemChangedRegionsAreDrawnAsEverUntilItS
     }
 }
 
-TEST_F(BackdropLayerTest, MadeAgainForANewScreenSizeAndLetGoWhenNoScreenHasABackdrop) {
+TEST_F(BackdropLayerTest, MadeAgainForANewSizeOrDensityAndLetGoWhenNoScreenHasABackdrop) {
     ASSERT_GT(until_layer_drawn(60), 0);
     const auto freed = [&](engine::TextureId id) {
         return std::find(recorder.destroyed.begin(), recorder.destroyed.end(), id) !=
@@ -175,6 +175,10 @@ TEST_F(BackdropLayerTest, MadeAgainForANewScreenSizeAndLetGoWhenNoScreenHasABack
     const auto& size = recorder.sizes[recorder.layers_created.back() - 1];
     EXPECT_EQ(size.width, 240);
     EXPECT_EQ(size.height, 400);
+    env->set_content_density(2);  // its pictures are replaced
+    step();
+    EXPECT_TRUE(freed(recorder.layers_created.back())) << "a layer of the old pictures";
+    ASSERT_GT(until_layer_drawn(60), 0);
 
     a->set_backdrop(false);
     b->set_backdrop(false);

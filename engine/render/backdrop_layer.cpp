@@ -33,13 +33,15 @@ void SceneRenderer::free_layer() {
 }
 
 void SceneRenderer::update_layer(int width, int height, bool partial) {
+    if (!renderer_.keeps_layers())
+        return;
     ++frame_;
     ages_.resize(items_.size());
     for (size_t i = 0; i < items_.size(); ++i) {
         const int before = paired_before_[i];
         ages_[i] = before >= 0 ? std::min(previous_ages_[size_t(before)] + 1, settle_frames) : 0;
     }
-    if (!renderer_.keeps_layers() || backdrop_end_ == 0) {
+    if (backdrop_end_ == 0) {
         // No screen that uses it: its memory is let go.
         free_layer();
         layer_.moved.clear();

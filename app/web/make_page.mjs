@@ -201,7 +201,7 @@ const firstVisit = new Set(fetched.filter((f) => f.first).flatMap((f) => list.fi
 // settings file holds no address until the publisher gives it some (README: Publish).
 const plain = [];
 for (const p of listFiles(args.page)) {
-  if (['index.html', 'sw.js', 'make_page.mjs', 'page.js'].includes(p)) continue;
+  if (['index.html', 'sw.js', 'make_page.mjs', 'page.js', 'first_paint.js'].includes(p)) continue;
   fs.mkdirSync(path.dirname(path.join(out, p)), { recursive: true });
   fs.copyFileSync(path.join(args.page, p), path.join(out, p));
   if (p !== 'host.json') plain.push(p);
@@ -242,6 +242,9 @@ const pictureSize = (p) => {
   }
   throw new Error(`make_page.mjs: no size in ${p}`);
 };
+// The density of the loading screen's pictures that the page carries inside it: a phone's
+// drawing buffer (at most 2 pixels a design pixel) and most desktop windows take the 2x set.
+const INLINE_DENSITY = 2;
 const attr = (s) => s.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
 const design = { width: 480, height: 800 };
 const pct = (v, of) => `${+(100 * v / of).toFixed(4)}%`;
@@ -256,8 +259,17 @@ const firstPaint = painted
     const style = `left:${pct(x - ax * w * sx, design.width)};bottom:${pct(y - ay * h * sy, design.height)};` +
       `width:${pct(w * sx, design.width)};height:${pct(h * sy, design.height)}`;
     // page.js gives each its address in the set the screen takes (data-d1, data-d2, data-d3).
+    // The set most screens take comes inside the page: its bytes then arrive while the
+    // browser still waits for the first answer to its requests for the code, a round trip
+    // that on a slow line is half the time to the loading screen; the runtime takes them from
+    // here too (data-u: the file they stand for).
     const sets = densities.map((d) => [d, address(n.image, d) || address(n.image)])
-      .map(([d, u]) => ` data-d${d}="${attr(u)}"`).join('');
+      .map(([d, u]) => {
+        if (d !== INLINE_DENSITY || !address(n.image, d)) return ` data-d${d}="${attr(u)}"`;
+        const type = /\.jpe?g$/i.test(u) ? 'image/jpeg' : 'image/png';
+        const bytes = fs.readFileSync(path.join(out, decodeURIComponent(u)));
+        return ` data-d${d}="data:${type};base64,${bytes.toString('base64')}" data-u${d}="${attr(u)}"`;
+      }).join('');
     return `<img alt="" style="${style}"${sets}${i === 0 ? ' fetchpriority="high"' : ''}>`;
   }).join('\n');
 
@@ -265,7 +277,7 @@ const firstPaint = painted
 const pageVersion = createHash('sha256');
 for (const p of [code.js, code.wasm, ...list.map((f) => f.u), ...plain])
   pageVersion.update(p).update(fs.readFileSync(path.join(out, decodeURIComponent(p))));
-for (const p of ['index.html', 'page.js', 'sw.js']) pageVersion.update(fs.readFileSync(path.join(args.page, p)));
+for (const p of ['index.html', 'page.js', 'first_paint.js', 'sw.js']) pageVersion.update(fs.readFileSync(path.join(args.page, p)));
 pageVersion.update(fs.readFileSync(args.shaders));
 for (const [p, text] of Object.entries(inline)) pageVersion.update(p).update(text);
 const version = pageVersion.digest('hex').slice(0, 16);
@@ -274,8 +286,8 @@ const cache = `orbelune-${version}`;
 // The first-frame pictures of the screen's set that the HTML does not show are preloaded by
 // page.js, which knows the set.
 const preloads = [
-  `<link rel="preload" href="${attr(url(code.js))}" as="script">`,
-  `<link rel="preload" href="${attr(url(code.wasm))}" as="fetch" type="application/wasm" crossorigin>`,
+  `<link rel="preload" href="${attr(url(code.js))}" as="script" fetchpriority="low">`,
+  `<link rel="preload" href="${attr(url(code.wasm))}" as="fetch" type="application/wasm" crossorigin fetchpriority="low">`,
 ].join('\n');
 // The renderer's two shader sources, as its C++ holds them (raw strings), and its attributes'
 // names in the order of their slots.
@@ -294,9 +306,13 @@ const filesJson = JSON.stringify({ version, cache, code: { js: url(code.js), was
 // page.js goes inside the page: it decides at once whether this tab may start the game,
 // instead of waiting behind the preloads for a request of its own.
 const pageScript = ['cannot_play.js', 'page.js'].map((f) => fs.readFileSync(path.join(args.page, f), 'utf8')).join('\n').replace(/<\//g, '<\\/');
+// first_paint.js right after the loading screen's pictures, so that they show while the rest
+// of the page is still on its way.
+const firstPaintScript = fs.readFileSync(path.join(args.page, 'first_paint.js'), 'utf8').replace(/<\//g, '<\\/');
 const html = fs.readFileSync(path.join(args.page, 'index.html'), 'utf8')
   .replace('<!--preloads-->', () => preloads)
   .replace('<!--first-paint-->', () => firstPaint)
+  .replace('/*first-paint*/', () => firstPaintScript)
   .replace('/*files*/', () => filesJson)
   .replace('/*page*/', () => pageScript);
 fs.writeFileSync(path.join(out, 'index.html'), html);

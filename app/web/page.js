@@ -13,27 +13,12 @@
   var started = false;
 
   // ------------------------------------------------------------ the screen's picture set
-  // The drawing buffer holds at most twice the design size's pixels (960 x 1600): past that a
-  // phone fills and composites millions of pixels a frame for edges no one can tell from
-  // the 2x set's (docs/web/density.md). The runtime lays the canvas out so (web_runtime_view.js).
-  var MAX_DENSITY = 2;
-  var DESIGN = { width: 480, height: 800 };
-  var box = document.getElementById('screen').getBoundingClientRect();
-  var ratio = Math.min(window.devicePixelRatio || 1,
-    MAX_DENSITY * Math.min(DESIGN.width / Math.max(box.width, 1), DESIGN.height / Math.max(box.height, 1)));
-  // The set the engine takes for that buffer (content_density_for in
-  // engine/platform/content_density.cpp, which decides: the runtime follows it should the two
-  // differ), known here so that the first pictures come from it before the code is in.
-  var density = (function () {
-    var scale = Math.max(Math.round(box.width * ratio) / DESIGN.width, Math.round(box.height * ratio) / DESIGN.height);
-    return box.width > 0 && box.height > 0 ? Math.min(3, Math.max(1, Math.ceil(scale - 0.05))) : 1;
-  })();
+  // Picked by first_paint.js, which showed the loading screen's pictures from it.
+  var firstPaint = window.orbeluneFirstPaint;
+  var MAX_DENSITY = firstPaint.maxDensity;
+  var box = firstPaint.box, ratio = firstPaint.ratio, density = firstPaint.density;
+  var painted = firstPaint.painted, pictures = firstPaint.pictures;
   var ofDensity = function (f) { return !f.d || f.d === density; };
-  var painted = {};
-  Array.prototype.forEach.call(document.querySelectorAll('#first-paint img'), function (img) {
-    img.src = img.getAttribute('data-d' + density);
-    painted[img.src] = true;
-  });
   // The first frame's other pictures, asked for at once, as the runtime will ask for them.
   files.list.forEach(function (f) {
     if (!f.b || !ofDensity(f) || painted[new URL(f.u, location.href).href]) return;
@@ -289,6 +274,7 @@
               noteDensity(d);
             },
             inline: files.inline,
+            pictures: pictures,
             cache: files.cache,
             shaders: shaders,
             host: (function () { var h = {}; h[HOST_CLASS] = host; return h; })(),

@@ -20,6 +20,7 @@
   var ON_ITS_WAY = 1, ARRIVED = 2, FAILED = 3;
   var files = (rt.files = { density: [1, 2, 3].indexOf(options.density) >= 0 ? options.density : 1 });
   var inline = options.inline && typeof options.inline === 'object' ? options.inline : {};
+  var pictures = options.pictures && typeof options.pictures === 'object' ? options.pictures : {};
   var inlineNames = Object.keys(inline).filter(function (p) { return typeof inline[p] === 'string'; });
   var isSound = function (p) { return /\.(ogg|mp3|wav)$/i.test(p); };
   var folder = function (d) { return d > 1 ? '/assets@' + d + 'x/' : '/assets/'; };
@@ -196,7 +197,9 @@
     var f = r.f;
     // A name with its content's hash never changes: whatever the browser's cache has of it
     // (a picture the page's HTML showed, say) is used without asking the host again.
-    return fetch(f.u, { credentials: 'same-origin', cache: 'force-cache' })
+    // The loading screen's pictures may be inside the page (page.js: options.pictures).
+    var inside = pictures[new URL(f.u, location.href).href];
+    return (inside ? fetch(inside) : fetch(f.u, { credentials: 'same-origin', cache: 'force-cache' }))
       .then(function (response) {
         if (!response.ok) throw new Error('HTTP ' + response.status);
         keep(f.u, response.clone());

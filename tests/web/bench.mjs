@@ -158,6 +158,11 @@ async function slowVisit(server, network, { tapThrough = true } = {}) {
       paint: await page.evaluate(() => (performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime || null),
       loading: await mark(page, 'orbelune:screen:loading'), menu: await mark(page, `orbelune:screen:${MAIN_MENU}`),
     };
+    // The loading screen is seen once the HTML shows all its pictures (not before the page's
+    // first paint), or the game draws it, whichever comes first: the HTML shows the same
+    // screen until the game's frame replaces it (clean_start.mjs compares the two).
+    const painted = await mark(page, 'orbelune:loading-painted');
+    out.shown = painted === null ? out.loading : Math.min(Math.max(painted, out.paint || 0), out.loading);
     if (!tapThrough) return out;
     await tapThroughToLevel1(page, 60);
     out.level1 = await page.evaluate(() => performance.now());
@@ -481,18 +486,20 @@ try {
     line('    draw calls a frame with taps', m(smooth, 'levelCalls').toFixed(1), '', '', true);
   }
   if (slow.length) {
-    const ls = m(slow, 'loading'), ms = m(slow, 'menu'), l1 = m(slow, 'level1'), lp = m(slow, 'paint');
+    const ls = m(slow, 'loading'), ms = m(slow, 'menu'), l1 = m(slow, 'level1'), lp = m(slow, 'paint'), lw = m(slow, 'shown');
     console.log('throttled: CPU x4, network 150 ms round trip, 1.6 Mbit/s down');
-    line('loading screen painted (HTML)', lp.toFixed(0), 'ms', '', true);
-    line('loading screen drawn by the game', ls.toFixed(0), 'ms', '<= 2000 ms', ls <= 2000);
+    line('first contentful paint (HTML)', lp.toFixed(0), 'ms', '', true);
+    line('loading screen shown, all its pictures', lw.toFixed(0), 'ms', '<= 2000 ms', lw <= 2000);
+    line('  the same drawn by the game, its bar moving', ls.toFixed(0), 'ms', '', true);
     line('main menu drawn', ms.toFixed(0), 'ms', '<= 5000 ms', ms <= 5000);
     line('level 1 playable, tapped straight through', l1.toFixed(0), 'ms', '<= 8000 ms', l1 <= 8000);
   }
   if (lhThrottled.length) {
-    const tp = m(lhThrottled, 'paint'), tl = m(lhThrottled, 'loading'), tm = m(lhThrottled, 'menu');
+    const tp = m(lhThrottled, 'paint'), tl = m(lhThrottled, 'loading'), tm = m(lhThrottled, 'menu'), tw = m(lhThrottled, 'shown');
     console.log('Lighthouse\'s throttling: CPU x4, 562.5 ms a request, 1.47 Mbit/s down');
-    line('loading screen painted (HTML)', tp.toFixed(0), 'ms', '', true);
-    line('loading screen drawn by the game', tl.toFixed(0), 'ms', '<= 2000 ms', tl <= 2000);
+    line('first contentful paint (HTML)', tp.toFixed(0), 'ms', '', true);
+    line('loading screen shown, all its pictures', tw.toFixed(0), 'ms', '<= 2000 ms', tw <= 2000);
+    line('  the same drawn by the game, its bar moving', tl.toFixed(0), 'ms', '', true);
     line('main menu drawn', tm.toFixed(0), 'ms', '', true);
   }
   if (lh.length) {

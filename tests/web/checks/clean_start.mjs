@@ -4,6 +4,10 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { MAIN_MENU, expect } from '../game.mjs';
+import { repo } from '../server.mjs';
+
+// A PNG's size, from its header.
+const pngSize = (file) => { const b = fs.readFileSync(file); return [b.readUInt32BE(16), b.readUInt32BE(20)]; };
 
 export const checks = [
   {
@@ -97,6 +101,74 @@ export const checks = [
         `boxes: first paint ${seen.early.paint}, canvas at first ${seen.early.canvas}, canvas now ${seen.canvas}`);
       expect(seen.gone, 'the HTML loading screen is still over the game');
       expect(seen.shifts === null || seen.shifts < 0.01, `layout shift ${seen.shifts}`);
+    },
+  },
+  {
+    name: 'the HTML loading screen shows what the game\'s loading screen shows, before the code is in',
+    needs: ['initScript'],
+    async run(ctx) {
+      const page = await ctx.newPage({ sharp: false });
+      // The code never arrives: what the player sees until it does.
+      await page.addInitScript(() => {
+        const never = () => new Promise(() => {});
+        WebAssembly.compileStreaming = never;
+        WebAssembly.compile = never;
+        WebAssembly.instantiate = never;
+      });
+      await page.goto(ctx.url);
+      await page.until(() => performance.getEntriesByName('orbelune:loading-painted').length > 0, null, 'the HTML loading screen', 30);
+      const shot = (await page.screenshot()).toString('base64');
+      // The game's own loading screen as the committed screenshot has it (480 x 800); its bar's
+      // fill is left out, as the game moves it. Compared block by block (20 design units
+      // square), each block's mean colour.
+      const layout = JSON.parse(fs.readFileSync(path.join(repo, 'assets/loading.csb'), 'utf8'));
+      const bar = layout.root.children.find((n) => n.type === 'LoadingBar');
+      const [bw, bh] = pngSize(path.join(repo, 'assets', bar.image));
+      const mask = { x0: bar.position[0] - bw / 2, x1: bar.position[0] + bw / 2, y0: bar.position[1] - bh / 2, y1: bar.position[1] + bh / 2 };
+      const reference = fs.readFileSync(path.join(repo, 'docs/screens/loading.png')).toString('base64');
+      const worst = await page.eval(async ({ shot, reference, mask }) => {
+        const pixels = async (b64) => {
+          const img = new Image();
+          img.src = 'data:image/png;base64,' + b64;
+          await img.decode();
+          const c = document.createElement('canvas');
+          c.width = img.naturalWidth;
+          c.height = img.naturalHeight;
+          const g = c.getContext('2d');
+          g.drawImage(img, 0, 0);
+          return { w: c.width, h: c.height, data: g.getImageData(0, 0, c.width, c.height).data };
+        };
+        const s = await pixels(shot), r = await pixels(reference);
+        const box = document.getElementById('first-paint').getBoundingClientRect();
+        const sx = s.w / innerWidth, sy = s.h / innerHeight;
+        // The mean colour of a design rectangle (y up) in an image covering `area` (its pixels).
+        const mean = (im, area, x0, y0, x1, y1) => {
+          const px = (x) => Math.round(area.left + (x / 480) * area.width), py = (y) => Math.round(area.top + ((800 - y) / 800) * area.height);
+          const sum = [0, 0, 0];
+          let n = 0;
+          for (let y = py(y1); y < py(y0); y++) {
+            for (let x = px(x0); x < px(x1); x++) {
+              const i = (y * im.w + x) * 4;
+              sum[0] += im.data[i]; sum[1] += im.data[i + 1]; sum[2] += im.data[i + 2];
+              n++;
+            }
+          }
+          return sum.map((v) => v / Math.max(n, 1));
+        };
+        const shotArea = { left: box.left * sx, top: box.top * sy, width: box.width * sx, height: box.height * sy };
+        const refArea = { left: 0, top: 0, width: r.w, height: r.h };
+        let found = { diff: 0 };
+        for (let y = 0; y < 800; y += 20) {
+          for (let x = 0; x < 480; x += 20) {
+            if (x < mask.x1 && x + 20 > mask.x0 && y < mask.y1 && y + 20 > mask.y0) continue;
+            const a = mean(s, shotArea, x, y, x + 20, y + 20), b = mean(r, refArea, x, y, x + 20, y + 20);
+            const diff = Math.max(...a.map((v, i) => Math.abs(v - b[i])));
+            if (diff > found.diff) found = { diff, x, y, shown: a.map(Math.round), game: b.map(Math.round) };
+          }
+        }
+        return found;
+      }, { shot, reference, mask });
+      expect(worst.diff < 16, `the HTML loading screen differs from the game's: ${JSON.stringify(worst)}`);
     },
   },
 ];

@@ -1,7 +1,7 @@
 // The browser renderer's second program: a layer copied back onto the screen. Each pixel
 // takes the texel at its own place (gl_FragCoord), so nothing is interpolated: on a phone's
-// GPU a medium-precision texture coordinate could not even name every row of a 1600-row
-// layer. Kept apart from webgl_shaders.h, which the page's build reads.
+// GPU a medium-precision texture coordinate is off by up to a few tenths of a texel over a
+// 1600-row layer. Kept apart from webgl_shaders.h, which the page's build reads.
 #pragma once
 
 namespace engine::webgl_layer_shaders {

@@ -4,7 +4,10 @@
 // whole game runs headless, level 1 is tapped on its largest group every 24 frames (400 ms)
 // for 8 s, and every frame is drawn over the last one's pixels as the browser's is; three
 // seeds. Counters, a frame: the pixels of the regions drawn again, the pixels filled (each
-// quad's box inside its scissor), the blended ones among them, and the draw calls.
+// quad's box inside its scissor), the blended ones among them, and the draw calls. With the
+// backdrop layer (layer:1) also the pixels copied from it and those drawn into it (counted in
+// the pixels filled, over the frames played), and how many times it was drawn; layer:0 is the
+// same backend keeping no layer; layer_pixels_each is what one drawing of the layer fills.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -30,13 +33,31 @@ namespace {
 // A backend that covers pixel centres and keeps its pixels, as WebGL does, and only counts.
 class CountingRenderer : public engine::Renderer {
   public:
+    explicit CountingRenderer(bool layers) : layers_(layers) {}
     engine::TextureId create_texture(int w, int h, const uint8_t*) override {
         sizes_.push_back({w, h});
         return engine::TextureId(sizes_.size());
     }
     engine::TextureId create_target(int w, int h) override { return create_texture(w, h, nullptr); }
+    bool keeps_layers() const override { return layers_; }
+    engine::TextureId create_layer(int w, int h) override {
+        layer_ = create_texture(w, h, nullptr);
+        return layer_;
+    }
+    bool copy_layer(engine::TextureId, const engine::PixelRect& rect) override {
+        ++draw_calls;
+        const double filled = fill({float(rect.x), float(rect.y), float(rect.x + rect.width),
+                                    float(rect.y + rect.height)});
+        pixels += filled;
+        copied += filled;
+        return true;
+    }
     void destroy_texture(engine::TextureId) override {}
-    void set_target(engine::TextureId t) override { target_ = t; }
+    void set_target(engine::TextureId t) override {
+        target_ = t;
+        if (t == layer_ && t != engine::screen_target)
+            ++layer_draws;
+    }
     void target_size(int* w, int* h) const override {
         if (target_ != engine::screen_target) {
             *w = sizes_[target_ - 1][0], *h = sizes_[target_ - 1][1];
@@ -45,8 +66,10 @@ class CountingRenderer : public engine::Renderer {
         *w = width, *h = height;
     }
     void clear(engine::Rgba) override {
-        if (target_ == engine::screen_target)
+        if (target_ == engine::screen_target || target_ == layer_)
             pixels += double(width) * height;
+        if (target_ == layer_)
+            into_layer += double(width) * height;
     }
     void set_scissor(const engine::PixelRect* r) override {
         scissor_on_ = r != nullptr;
@@ -60,38 +83,51 @@ class CountingRenderer : public engine::Renderer {
     bool covers_pixel_centres() const override { return true; }
     void draw_triangles(engine::TextureId, engine::BlendMode blend,
                         std::span<const engine::Vertex> v, std::span<const int> indices) override {
-        if (target_ != engine::screen_target)
+        const bool into = target_ == layer_ && layer_ != engine::screen_target;
+        if (target_ != engine::screen_target && !into)
             return;
         ++draw_calls;
         // Quads arrive as two triangles, corners 0 1 2 and 0 2 3.
         for (size_t t = 0; t + 5 < indices.size(); t += 6) {
-            float l = 1e9f, r = -1e9f, top = 1e9f, bottom = -1e9f;
+            Box b{1e9f, 1e9f, -1e9f, -1e9f};
             for (const size_t k : {t, t + 1, t + 2, t + 5}) {
                 const engine::Vertex& p = v[size_t(indices[k])];
-                l = std::min(l, p.x), r = std::max(r, p.x);
-                top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+                b.left = std::min(b.left, p.x), b.right = std::max(b.right, p.x);
+                b.top = std::min(b.top, p.y), b.bottom = std::max(b.bottom, p.y);
             }
-            if (scissor_on_) {
-                l = std::max(l, float(scissor_.x)),
-                r = std::min(r, float(scissor_.x + scissor_.width));
-                top = std::max(top, float(scissor_.y));
-                bottom = std::min(bottom, float(scissor_.y + scissor_.height));
-            }
-            if (r <= l || bottom <= top)
-                continue;
-            const double filled = double(r - l) * double(bottom - top);
+            const double filled = fill(b);
             pixels += filled;
             if (blend != engine::BlendMode::opaque)
                 blended += filled;
+            if (into)
+                into_layer += filled;
         }
     }
     void present() override {}
 
     const int width = 739, height = 1600;
-    double pixels = 0, blended = 0, regions = 0;
-    int draw_calls = 0;
+    double pixels = 0, blended = 0, regions = 0, copied = 0, into_layer = 0;
+    int draw_calls = 0, layer_draws = 0;
 
   private:
+    struct Box {
+        float left, top, right, bottom;
+    };
+    // The pixels of a box inside the scissor.
+    double fill(Box b) const {
+        if (scissor_on_) {
+            b.left = std::max(b.left, float(scissor_.x));
+            b.right = std::min(b.right, float(scissor_.x + scissor_.width));
+            b.top = std::max(b.top, float(scissor_.y));
+            b.bottom = std::min(b.bottom, float(scissor_.y + scissor_.height));
+        }
+        if (b.right <= b.left || b.bottom <= b.top)
+            return 0;
+        return double(b.right - b.left) * double(b.bottom - b.top);
+    }
+
+    bool layers_;
+    engine::TextureId layer_ = engine::screen_target;
     std::vector<std::array<int, 2>> sizes_;
     engine::TextureId target_ = engine::screen_target;
     bool scissor_on_ = false;
@@ -143,8 +179,9 @@ void tap_node(engine::HeadlessStage& stage, engine::Node& node) {
 }
 
 void BM_LevelOneTappedPixels(benchmark::State& state) {
-    CountingRenderer counter;
+    CountingRenderer counter(state.range(0) != 0);
     double pixels_played = 0, blended_played = 0, regions_played = 0, calls_played = 0;
+    double copied_played = 0, into_layer_played = 0, layer_draws_played = 0;
     int frames = 0;
     for (auto _ : state)
         for (const uint64_t seed : {1u, 2u, 3u}) {
@@ -183,8 +220,9 @@ void BM_LevelOneTappedPixels(benchmark::State& state) {
                     renderer.render();
                 }
                 const double pixels = counter.pixels, blended = counter.blended,
-                             regions = counter.regions;
-                const int calls = counter.draw_calls;
+                             regions = counter.regions, copied = counter.copied,
+                             into_layer = counter.into_layer;
+                const int calls = counter.draw_calls, layer_draws = counter.layer_draws;
                 for (int f = 0; f < 8 * 60; ++f) {
                     int size = 0;
                     const orbelune::board::Cell cell =
@@ -199,6 +237,9 @@ void BM_LevelOneTappedPixels(benchmark::State& state) {
                 blended_played += counter.blended - blended;
                 regions_played += counter.regions - regions;
                 calls_played += counter.draw_calls - calls;
+                copied_played += counter.copied - copied;
+                into_layer_played += counter.into_layer - into_layer;
+                layer_draws_played += counter.layer_draws - layer_draws;
                 frames += 8 * 60;
             }
             std::filesystem::remove_all(dir);
@@ -208,8 +249,19 @@ void BM_LevelOneTappedPixels(benchmark::State& state) {
     state.counters["blended_a_frame"] = blended_played / n;
     state.counters["regions_a_frame"] = regions_played / n;
     state.counters["draw_calls_a_frame"] = calls_played / n;
+    state.counters["copied_a_frame"] = copied_played / n;
+    state.counters["into_layer_a_frame"] = into_layer_played / n;
+    state.counters["layer_draws"] = layer_draws_played;
+    // What one drawing of the layer fills (it is drawn while the board falls in).
+    state.counters["layer_pixels_each"] =
+        counter.layer_draws > 0 ? counter.into_layer / counter.layer_draws : 0;
 }
-BENCHMARK(BM_LevelOneTappedPixels)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelOneTappedPixels)
+    ->ArgName("layer")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

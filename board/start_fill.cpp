@@ -20,6 +20,9 @@ void BoardScene::positioning() {
             auto tile = engine::Sprite::create(engine(),
                                                (r + c) % 2 == 0 ? "image/m1.png" : "image/m2.png");
             tile->set_position(centre);
+            // The tiles stay still under the pieces: with the background under them, the
+            // renderer may keep them drawn once.
+            tile->set_backdrop(true);
             add(std::move(tile), 0);
             const int colour = engine().random().uniform(0, board::colour_count - 1);
             pieces_.push_back(std::make_unique<Balloon>(colour, centre + settings().start_offset,

@@ -97,6 +97,11 @@ class Node {
     void set_visible(bool v) { visible_ = v; }
     // True when this node and all its ancestors are visible.
     bool visible_in_tree() const;
+    // A render hint: this node (with its children) and everything drawn before it are the
+    // scene's backdrop, which stays still while the rest moves over it; a backend that can
+    // keeps the backdrop drawn once. Where it is wrong, only the speed of drawing suffers.
+    bool backdrop() const { return backdrop_; }
+    void set_backdrop(bool b) { backdrop_ = b; }
     int z_order() const { return z_order_; }
     void set_local_z_order(int z);
 
@@ -151,6 +156,7 @@ class Node {
     uint8_t opacity_ = 255;
     Color3 color_;
     bool visible_ = true;
+    bool backdrop_ = false;
     int z_order_ = 0;
 
     bool running_ = false;

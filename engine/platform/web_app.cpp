@@ -232,15 +232,18 @@ class WebApp {
     bool waiting() const { return waiting_; }
 
     // For the browser tests: the frame on screen drawn again, whole, so that they can compare
-    // it with what was drawn in part. Tells whether the frame before kept the screen's pixels.
+    // it with what was drawn in part. Tells whether the frame before kept the screen's pixels,
+    // and how many regions have started from the backdrop layer's copy so far.
     const char* redraw_whole() {
         const bool kept = scene_ && scene_->last_frame().kept_screen;
+        const long layer_regions = scene_ ? scene_->layer_regions_drawn() : 0;
         if (scene_) {
             scene_->invalidate();
             scene_->render();
             renderer_->present();
         }
-        return answer(kept ? R"({"kept":true})" : R"({"kept":false})");
+        return answer(std::string(R"({"kept":)") + (kept ? "true" : "false") +
+                      R"(,"layerRegions":)" + std::to_string(layer_regions) + "}");
     }
 
     // --- the WebGL context, lost and given back (phones take it from pages in the

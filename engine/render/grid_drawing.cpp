@@ -40,8 +40,11 @@ bool SceneRenderer::draw_grid(const GridNode& grid, const Affine& full, int opac
     const std::optional<Clip> outer_clip = clip_;
     clip_.reset();
     const Affine to_pixels{ppu_x, 0, 0, -ppu_y, 0, 0};
+    const bool was_in_grid = in_grid_;
+    in_grid_ = true;
     for (const auto& child : grid.children())
         visit(*child, to_pixels, 255);
+    in_grid_ = was_in_grid;
     std::vector<Item> own;
     own.swap(items_);
     items_.swap(outer);

@@ -71,6 +71,16 @@ class Renderer {
     // quads with no pixel centre in common never touch the same pixel, and the scene renderer
     // may draw them in another order to give the backend fewer, larger batches.
     virtual bool covers_pixel_centres() const { return false; }
+    // True when the backend keeps layers: targets of the screen's size drawn in the screen's
+    // own orientation and copied back onto it pixel for pixel (copy_layer), so that a region
+    // that starts from a layer's copy shows exactly what drawing its items there would. The
+    // scene renderer then draws what lies under a scene's moving parts once, not every frame.
+    virtual bool keeps_layers() const { return false; }
+    // Such a target (drawn into with set_target); no_texture where the backend keeps none.
+    virtual TextureId create_layer(int /*width*/, int /*height*/) { return no_texture; }
+    // Replaces the pixels of `rect` of the screen (inside the scissor) with the same pixels of
+    // `layer`: one texel a pixel, not filtered, not blended. False when nothing was copied.
+    virtual bool copy_layer(TextureId /*layer*/, const PixelRect& /*rect*/) { return false; }
     // Three indices a triangle. Rectangles arrive as four corners, top-left, top-right,
     // bottom-right, bottom-left, indexed 0 1 2 0 2 3, so a backend may spot them.
     virtual void draw_triangles(TextureId texture, BlendMode blend,

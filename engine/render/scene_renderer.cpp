@@ -17,6 +17,7 @@
 #include "engine/io/bitmap_font.h"
 #include "engine/io/particle_definition.h"
 #include "engine/render/grid_targets.h"
+#include "engine/render/item_pairing.h"
 
 namespace engine {
 
@@ -84,6 +85,7 @@ SceneRenderer::SceneRenderer(Engine& engine, Renderer& renderer, ImageDecoder& d
 }
 
 SceneRenderer::~SceneRenderer() {
+    free_layer();
     if (transition_target_ != no_texture)
         renderer_.destroy_texture(transition_target_);
 }
@@ -153,6 +155,7 @@ bool SceneRenderer::render() {
     renderer_.set_target(screen_target);
     begin_target();
     items_.clear();
+    backdrop_end_ = 0;
     if (transition && transition->from) {
         // Fade through black: out in the first half, in again in the second.
         const float t = transition->progress();
@@ -181,31 +184,30 @@ bool SceneRenderer::render() {
     bool drawn = true;
     stats_.kept_screen = partial;
     if (!partial) {
+        paired_before_.assign(items_.size(), -1);
+        update_layer(w, h, false);
         const auto from = first_item_seen({0, 0, float(w), float(h)});
         if (!from)
             renderer_.clear(black);
         draw_items(std::nullopt, from.value_or(0));
-    } else if (const auto regions = changed_regions(w, h); !regions.empty()) {
+    } else {
+        const auto regions = changed_regions(w, h);
+        update_layer(w, h, true);
         for (const Clip& region : regions) {
             const PixelRect r{int(region.left), int(region.top), int(region.right - region.left),
                               int(region.bottom - region.top)};
             renderer_.set_scissor(&r);
-            const auto from = first_item_seen(region);
-            if (!from) {
-                const Vertex corners[4] = {{region.left, region.top, black, 0, 0},
-                                           {region.right, region.top, black, 0, 0},
-                                           {region.right, region.bottom, black, 0, 0},
-                                           {region.left, region.bottom, black, 0, 0}};
-                submit(no_texture, BlendMode::opaque, corners, std::nullopt);
-            }
-            draw_items(region, from.value_or(0));
+            if (!draw_region_over_layer(region))
+                draw_region(region);
         }
-        renderer_.set_scissor(nullptr);
-    } else {
-        drawn = false;
+        if (!regions.empty())
+            renderer_.set_scissor(nullptr);
+        drawn = !regions.empty();
     }
     previous_.swap(items_);
     previous_keys_.swap(keys_);
+    previous_ages_.swap(ages_);
+    previous_backdrop_end_ = backdrop_end_;
     screen_valid_ = true;
     screen_w_ = w, screen_h_ = h;
     return drawn;
@@ -281,56 +283,30 @@ bool overlaps(float l1, float t1, float r1, float b1, float l2, float t2, float 
 
 }  // namespace
 
-std::vector<SceneRenderer::Clip> SceneRenderer::changed_regions(int width, int height) const {
+bool SceneRenderer::same_item(const Item& a, uint64_t a_key, const Item& b, uint64_t b_key) {
+    // Told apart by their keys first: most items looked at ahead are not the same.
+    return a_key == b_key && a.texture == b.texture && a.blend == b.blend && a.clip == b.clip &&
+           std::equal(std::begin(a.corners), std::end(a.corners), std::begin(b.corners),
+                      same_vertex);
+}
+
+std::vector<SceneRenderer::Clip> SceneRenderer::changed_regions(int width, int height) {
     RegionSet& regions = changed_;
     regions.clear();
     auto add = [&](const Item& item) {
         const Clip b = bounds(item);
         regions.add({b.left, b.top, b.right, b.bottom});
     };
-    // The items of the two frames are paired in order, as far as they are the same: one
-    // removed or added (a popped piece, a particle born) shifts the rest of the list without
-    // changing them. A pixel that only paired items cover is drawn by the same items in the
-    // same order in both frames; every other item's box is drawn again.
-    // Told apart by their keys first: most items looked at ahead are not the same.
-    const auto same_at = [&](size_t now, size_t before) {
-        const Item& a = items_[now];
-        const Item& b = previous_[before];
-        return keys_[now] == previous_keys_[before] && a.texture == b.texture &&
-               a.blend == b.blend && a.clip == b.clip &&
-               std::equal(std::begin(a.corners), std::end(a.corners), std::begin(b.corners),
-                          same_vertex);
-    };
-    // How far ahead the pairing looks for an item again: far enough for the pieces a pop
-    // removes at one place; every moving particle looks ahead in vain, so no further (at 96
-    // a desktop frame of the board popping took 10 % longer).
-    constexpr size_t look_ahead = 16;
-    const size_t now_n = items_.size(), before_n = previous_.size();
-    for (size_t i = 0, j = 0; i < now_n || j < before_n;) {
-        if (i < now_n && j < before_n && same_at(i, j)) {
-            ++i, ++j;
-            continue;
-        }
-        // The nearest place where the lists meet again: items only now, or only before.
-        size_t only_now = 0, only_before = 0;
-        for (size_t k = 1; k <= look_ahead && !only_now && !only_before; ++k) {
-            if (j < before_n && i + k < now_n && same_at(i + k, j))
-                only_now = k;
-            else if (i < now_n && j + k < before_n && same_at(i, j + k))
-                only_before = k;
-        }
-        if (only_now || only_before) {
-            for (; only_now > 0; --only_now)
-                add(items_[i++]);
-            for (; only_before > 0; --only_before)
-                add(previous_[j++]);
-        } else {
-            if (i < now_n)
-                add(items_[i++]);
-            if (j < before_n)
-                add(previous_[j++]);
-        }
-    }
+    // Only the items that pair with none of the last frame's are drawn again, where they are
+    // now and where they were.
+    paired_before_.assign(items_.size(), -1);
+    pair_in_order(
+        items_.size(), previous_.size(),
+        [&](size_t i, size_t j) {
+            return same_item(items_[i], keys_[i], previous_[j], previous_keys_[j]);
+        },
+        [&](size_t i, size_t j) { paired_before_[i] = int(j); }, [&](size_t i) { add(items_[i]); },
+        [&](size_t j) { add(previous_[j]); });
     regions.limit();
     // A scaled or turned picture cut by the scissor could sample its texels differently
     // from when it was drawn whole: a region takes in all of every such picture it touches,
@@ -368,10 +344,10 @@ std::vector<SceneRenderer::Clip> SceneRenderer::changed_regions(int width, int h
 // An opaque upright picture that covers the whole area hides everything drawn before it there
 // (it replaces the pixels whatever they were): the last such item is where drawing starts.
 // Only where the backend covers pixels by their centres, so that "covers" is certain.
-std::optional<size_t> SceneRenderer::first_item_seen(const Clip& area) const {
+std::optional<size_t> SceneRenderer::first_item_seen(const Clip& area, size_t end) const {
     if (!renderer_.covers_pixel_centres())
         return std::nullopt;
-    for (size_t i = items_.size(); i-- > 0;) {
+    for (size_t i = std::min(end, items_.size()); i-- > 0;) {
         const Item& item = items_[i];
         const Vertex* c = item.corners;
         if (item.blend != BlendMode::opaque || c[0].y != c[1].y || c[2].y != c[3].y ||
@@ -385,11 +361,24 @@ std::optional<size_t> SceneRenderer::first_item_seen(const Clip& area) const {
     return std::nullopt;
 }
 
-void SceneRenderer::draw_items(const std::optional<Clip>& region, size_t from) {
+void SceneRenderer::draw_region(const Clip& region) {
+    const auto from = first_item_seen(region);
+    if (!from) {
+        const Rgba black{0, 0, 0, 255};
+        const Vertex corners[4] = {{region.left, region.top, black, 0, 0},
+                                   {region.right, region.top, black, 0, 0},
+                                   {region.right, region.bottom, black, 0, 0},
+                                   {region.left, region.bottom, black, 0, 0}};
+        submit(no_texture, BlendMode::opaque, corners, std::nullopt);
+    }
+    draw_items(region, from.value_or(0));
+}
+
+void SceneRenderer::draw_items(const std::optional<Clip>& region, size_t from, size_t to) {
     const bool reorder = renderer_.covers_pixel_centres();
     order_quads_.clear();
     order_items_.clear();
-    for (size_t i = from; i < items_.size(); ++i) {
+    for (size_t i = from; i < std::min(to, items_.size()); ++i) {
         const Item& item = items_[i];
         if (region) {
             const Clip b = bounds(item);
@@ -451,19 +440,20 @@ void SceneRenderer::visit(const Node& node, const Affine& parent, int parent_opa
         clip_ = c;
     }
     // A running grid node shows its children through its waves effect.
-    if (node.kind() == NodeKind::grid &&
-        draw_grid(static_cast<const GridNode&>(node), full, opacity)) {
-        clip_ = saved_clip;
-        return;
+    if (node.kind() != NodeKind::grid ||
+        !draw_grid(static_cast<const GridNode&>(node), full, opacity)) {
+        const auto& children = node.children();
+        size_t i = 0;
+        for (; i < children.size() && children[i]->z_order() < 0; ++i)
+            visit(*children[i], full, opacity);
+        draw_self(node, full, opacity);
+        for (; i < children.size(); ++i)
+            visit(*children[i], full, opacity);
     }
-    const auto& children = node.children();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->z_order() < 0; ++i)
-        visit(*children[i], full, opacity);
-    draw_self(node, full, opacity);
-    for (; i < children.size(); ++i)
-        visit(*children[i], full, opacity);
     clip_ = saved_clip;
+    // The backdrop ends with the last item that a node marked as backdrop drew.
+    if (node.backdrop() && !in_grid_ && !dry_)
+        backdrop_end_ = items_.size();
 }
 
 void SceneRenderer::draw_self(const Node& node, const Affine& full, int opacity) {

@@ -42,6 +42,9 @@ struct RenderStats {
     int nodes = 0;
     // Drawn over the last frame's pixels, only where something changed.
     bool kept_screen = false;
+    // The backdrop layer drawn again this frame; the regions that started from its copy.
+    bool layer_drawn = false;
+    int layer_regions = 0;
 };
 
 class SceneRenderer {
@@ -66,6 +69,8 @@ class SceneRenderer {
     // scene knows of it. Not drawn during a transition.
     void set_overlay(std::vector<OverlayQuad> quads) { overlay_ = std::move(quads); }
     const RenderStats& last_frame() const { return stats_; }
+    // The regions that started from the backdrop layer's copy since this renderer was made.
+    long layer_regions_drawn() const { return layer_regions_drawn_; }
     // Particles drawn smaller than this many pixels across are drawn without their spin:
     // a software rasteriser blits an upright quad many times faster than two turned
     // triangles, and at that size a turn cannot be seen. 0 (the default) always turns them.
@@ -98,13 +103,27 @@ class SceneRenderer {
     static Clip bounds(const Item& item);
     // Equal for items that are the same (different ones may share one, rarely).
     static uint64_t key_of(const Item& item);
+    static bool same_item(const Item& a, uint64_t a_key, const Item& b, uint64_t b_key);
     // Separate rectangles of what changed (few, not overlapping); empty when nothing did.
-    std::vector<Clip> changed_regions(int width, int height) const;
-    // Draws the items from `from` on, inside `region` (all of them without one).
-    void draw_items(const std::optional<Clip>& region, size_t from = 0);
-    // The item from which on everything drawn in `area` shows; none when the area's pixels
-    // must be filled first.
-    std::optional<size_t> first_item_seen(const Clip& area) const;
+    // Notes each item's pair in the last frame (paired_before_).
+    std::vector<Clip> changed_regions(int width, int height);
+    // Draws the items from `from` up to `to`, inside `region` (all of them without one).
+    void draw_items(const std::optional<Clip>& region, size_t from = 0, size_t to = size_t(-1));
+    // The item before `end` from which on everything drawn in `area` shows; none when the
+    // area's pixels must be filled first.
+    std::optional<size_t> first_item_seen(const Clip& area, size_t end = size_t(-1)) const;
+    // Fills a region black, then draws its items: the region drawn with nothing kept.
+    void draw_region(const Clip& region);
+
+    // The backdrop layer (backdrop_layer.cpp): the frame's items up to the last one a node
+    // marked as backdrop drew, drawn once into a layer of the screen's size.
+    // Before a frame's regions are drawn: keeps, draws again or lets go of the layer, and
+    // finds where this frame's backdrop differs from what the layer holds.
+    void update_layer(int width, int height, bool partial);
+    // Draws `region` from the layer's copy, if the layer holds what is to be drawn there.
+    bool draw_region_over_layer(const Clip& region);
+    void draw_layer(int width, int height);
+    void free_layer();
 
     void begin_target();
     void draw_scene(const Node& scene);
@@ -159,6 +178,23 @@ class SceneRenderer {
     };
     std::vector<GridPass> grid_passes_;
     std::unique_ptr<GridTargets> grid_targets_;
+    struct Layer {
+        TextureId target = no_texture;
+        int width = 0, height = 0, density = 0;
+        std::vector<Item> items;  // what it holds, as drawn
+        std::vector<uint64_t> keys;
+        RegionSet stale{8};  // where this frame's backdrop differs from it
+        // Boxes of the backdrop's changes from one frame to the next, with their frame.
+        std::vector<std::pair<RegionSet::Box, long>> moved;
+        RegionSet moved_now{8};
+        long drawn_at = 0;
+    } layer_;
+    long frame_ = 0;
+    long layer_regions_drawn_ = 0;
+    size_t backdrop_end_ = 0, previous_backdrop_end_ = 0;  // items_ before it are the backdrop
+    bool in_grid_ = false;  // visit(): the items go to a grid's texture, not the frame's list
+    std::vector<int> paired_before_;         // each item's pair in the last frame, or -1
+    std::vector<int> ages_, previous_ages_;  // frames each item has been drawn the same
     bool screen_valid_ = false;
     bool dry_ = false;  // pictures_arrived(): collect, never draw
     int screen_w_ = 0, screen_h_ = 0;

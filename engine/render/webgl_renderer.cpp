@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "engine/render/webgl_layer_shaders.h"
 #include "engine/render/webgl_shaders.h"
 
 // Defined by engine/platform/web_library.js: a picture the page holds, decoded by the
@@ -39,26 +40,20 @@ GLuint compile(GLenum kind, const char* source) {
     return shader;
 }
 
-GLuint link_program() {
-    // The page compiled and linked it from the same sources while the code downloaded
-    // (page.js): asked for their status here, shaders compiled only now would hold the start
-    // until the GPU process is done with them. One the page could not link is made here.
-    if (const auto early = GLuint(orbelune_web_take_program())) {
-        GLint ok = 0;
-        glGetProgramiv(early, GL_LINK_STATUS, &ok);
-        if (ok)
-            return early;
-        glDeleteProgram(early);
-    }
-    const GLuint vs = compile(GL_VERTEX_SHADER, webgl_shaders::vertex);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, webgl_shaders::fragment);
-    if (!vs || !fs)
+// The attributes named are bound to the slots 0, 1, 2 ... in their order.
+GLuint link(const char* vertex, const char* fragment, std::span<const char* const> attributes) {
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+    if (!vs || !fs) {
+        glDeleteShader(vs);
+        glDeleteShader(fs);
         return 0;
+    }
     const GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     GLuint slot = 0;
-    for (const char* name : webgl_shaders::attributes)
+    for (const char* name : attributes)
         glBindAttribLocation(program, slot++, name);
     glLinkProgram(program);
     glDeleteShader(vs);
@@ -71,6 +66,20 @@ GLuint link_program() {
         return 0;
     }
     return program;
+}
+
+GLuint link_program() {
+    // The page compiled and linked it from the same sources while the code downloaded
+    // (page.js): asked for their status here, shaders compiled only now would hold the start
+    // until the GPU process is done with them. One the page could not link is made here.
+    if (const auto early = GLuint(orbelune_web_take_program())) {
+        GLint ok = 0;
+        glGetProgramiv(early, GL_LINK_STATUS, &ok);
+        if (ok)
+            return early;
+        glDeleteProgram(early);
+    }
+    return link(webgl_shaders::vertex, webgl_shaders::fragment, webgl_shaders::attributes);
 }
 
 // Pictures of any size (WebGL 1 has no mipmaps or repeat for them), smoothed when scaled.
@@ -91,6 +100,19 @@ GLuint new_texture(int width, int height, const uint8_t* rgba) {
     const GLuint t = bound_new_texture();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return t;
+}
+
+// A framebuffer drawing into `texture`; 0 where the context cannot draw into it.
+GLuint framebuffer_for(GLuint texture) {
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glDeleteFramebuffers(1, &framebuffer);
+        return 0;
+    }
+    return framebuffer;
 }
 
 }  // namespace
@@ -141,11 +163,13 @@ WebGLRenderer::~WebGLRenderer() {
         glDeleteBuffers(1, &index_buffer_);
     if (program_)
         glDeleteProgram(program_);
+    if (copy_program_)
+        glDeleteProgram(copy_program_);
 }
 
 void WebGLRenderer::context_lost() {
     textures_.clear();
-    program_ = 0;
+    program_ = copy_program_ = 0;
     vertex_buffer_ = index_buffer_ = 0;
     white_ = 0;
     target_ = screen_target;
@@ -205,15 +229,20 @@ TextureId WebGLRenderer::create_held_texture(int width, int height, int held) {
 }
 
 TextureId WebGLRenderer::create_target(int width, int height) {
+    return make_target(width, height, false);
+}
+
+TextureId WebGLRenderer::make_target(int width, int height, bool layer) {
     if (!fits(width, height))
         return no_texture;
-    Texture t{new_texture(width, height, nullptr), 0, width, height};
-    glGenFramebuffers(1, &t.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.gl_texture, 0);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (!complete) {
-        glDeleteFramebuffers(1, &t.framebuffer);
+    Texture t{new_texture(width, height, nullptr), 0, width, height, layer};
+    if (layer) {
+        // Copied texel for pixel: never filtered.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    t.framebuffer = framebuffer_for(t.gl_texture);
+    if (!t.framebuffer) {
         glDeleteTextures(1, &t.gl_texture);
         bind_target();
         return no_texture;
@@ -221,6 +250,54 @@ TextureId WebGLRenderer::create_target(int width, int height) {
     const TextureId id = keep(t);
     bind_target();
     return id;
+}
+
+// The copy's program is made with the first layer, not at the start: a page that never
+// shows a layer's screen never waits for it.
+TextureId WebGLRenderer::create_layer(int width, int height) {
+    if (!keeps_layers() || !fits(width, height))
+        return no_texture;
+    // Its link status is asked for at once: one wait for the GPU process, when a layer is
+    // first wanted.
+    if (!copy_program_ && !copy_failed_) {
+        constexpr const char* attributes[] = {"a_position"};
+        copy_program_ =
+            link(webgl_layer_shaders::vertex, webgl_layer_shaders::fragment, attributes);
+        copy_failed_ = copy_program_ == 0;
+        if (copy_program_) {
+            glUseProgram(copy_program_);
+            copy_scale_ = glGetUniformLocation(copy_program_, "u_scale");
+            copy_offset_ = glGetUniformLocation(copy_program_, "u_offset");
+            copy_texel_ = glGetUniformLocation(copy_program_, "u_texel");
+            glUniform1i(glGetUniformLocation(copy_program_, "u_layer"), 0);
+            glUseProgram(program_);
+        }
+    }
+    return copy_program_ ? make_target(width, height, true) : no_texture;
+}
+
+bool WebGLRenderer::copy_layer(TextureId id, const PixelRect& rect) {
+    const Texture* layer = find(id);
+    int w = 0, h = 0;
+    target_size(&w, &h);
+    if (!layer || !layer->layer || id == target_ || layer->width != w || layer->height != h ||
+        !copy_program_ || rect.width <= 0 || rect.height <= 0)
+        return false;
+    glUseProgram(copy_program_);
+    // Target pixels to clip space, rows down from the top, as the screen is drawn.
+    glUniform2f(copy_scale_, 2.0f / float(w), -2.0f / float(h));
+    glUniform2f(copy_offset_, -1.0f, 1.0f);
+    glUniform2f(copy_texel_, 1.0f / float(w), 1.0f / float(h));
+    glBindTexture(GL_TEXTURE_2D, layer->gl_texture);
+    glDisable(GL_BLEND);
+    const auto x0 = float(rect.x), y0 = float(rect.y);
+    const float x1 = x0 + float(rect.width), y1 = y0 + float(rect.height);
+    const Vertex corners[4] = {
+        {x0, y0, {}, 0, 0}, {x1, y0, {}, 0, 0}, {x1, y1, {}, 0, 0}, {x0, y1, {}, 0, 0}};
+    indices16_.assign({0, 1, 2, 0, 2, 3});
+    draw_indexed(corners);
+    glUseProgram(program_);
+    return true;
 }
 
 void WebGLRenderer::destroy_texture(TextureId id) {
@@ -245,7 +322,8 @@ void WebGLRenderer::set_target(TextureId target) {
 }
 
 // Targets are drawn upside down (their first row is the picture's top row, as in a picture
-// texture), so that drawing one is the same as drawing any picture.
+// texture), so that drawing one is the same as drawing any picture. Layers are drawn as the
+// screen is: where a triangle's edge falls on a pixel centre, the same pixel takes it.
 void WebGLRenderer::bind_target() {
     const Texture* t = find(target_);
     glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer : 0);
@@ -254,7 +332,7 @@ void WebGLRenderer::bind_target() {
     glViewport(0, 0, w, h);
     if (program_) {
         glUseProgram(program_);
-        const float flip = t ? 1.0f : -1.0f;
+        const float flip = t && !t->layer ? 1.0f : -1.0f;
         glUniform2f(scale_uniform_, 2.0f / float(w), flip * 2.0f / float(h));
         glUniform2f(offset_uniform_, -1.0f, -flip);
     }
@@ -291,7 +369,8 @@ void WebGLRenderer::apply_scissor() {
     int w = 0, h = 0;
     target_size(&w, &h);
     // GL counts rows from the bottom; a target's rows run the other way round (see above).
-    const int y = find(target_) ? scissor_.y : h - scissor_.y - scissor_.height;
+    const Texture* t = find(target_);
+    const int y = t && !t->layer ? scissor_.y : h - scissor_.y - scissor_.height;
     glEnable(GL_SCISSOR_TEST);
     glScissor(scissor_.x, y, scissor_.width > 0 ? scissor_.width : 0,
               scissor_.height > 0 ? scissor_.height : 0);
@@ -325,6 +404,10 @@ void WebGLRenderer::draw_triangles(TextureId id, BlendMode blend, std::span<cons
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
             break;
     }
+    draw_indexed(vertices);
+}
+
+void WebGLRenderer::draw_indexed(std::span<const Vertex> vertices) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size_bytes()), vertices.data(),
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices16_.size() * sizeof(uint16_t)),

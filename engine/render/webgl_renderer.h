@@ -36,6 +36,10 @@ class WebGLRenderer : public Renderer {
     // From a picture the page's runtime decoded and holds (web_runtime_files.js).
     TextureId create_held_texture(int width, int height, int held) override;
     TextureId create_target(int width, int height) override;
+    // A layer: a target drawn the screen's way up, copied back by a program of its own.
+    bool keeps_layers() const override { return keeps_pixels_ && program_ != 0; }
+    TextureId create_layer(int width, int height) override;
+    bool copy_layer(TextureId layer, const PixelRect& rect) override;
     void destroy_texture(TextureId texture) override;
     void set_target(TextureId target) override;
     void target_size(int* width, int* height) const override;
@@ -54,17 +58,24 @@ class WebGLRenderer : public Renderer {
         uint32_t gl_texture = 0;
         uint32_t framebuffer = 0;  // render targets only
         int width = 0, height = 0;
+        bool layer = false;  // drawn the screen's way up (create_layer)
     };
     bool fits(int width, int height) const;  // a texture of this size can be made
+    TextureId make_target(int width, int height, bool layer);
     const Texture* find(TextureId id) const;
     TextureId keep(const Texture& texture);
     void bind_target();
     void apply_scissor();
+    // Draws indices16_ over `vertices` with the program and texture bound now.
+    void draw_indexed(std::span<const Vertex> vertices);
 
     uint32_t program_ = 0;
     uint32_t vertex_buffer_ = 0, index_buffer_ = 0;
     uint32_t white_ = 0;  // the texture of untextured triangles
     int scale_uniform_ = -1, offset_uniform_ = -1;
+    uint32_t copy_program_ = 0;  // copy_layer()'s, made with the first layer
+    bool copy_failed_ = false;
+    int copy_scale_ = -1, copy_offset_ = -1, copy_texel_ = -1;
     std::vector<Texture> textures_;  // id - 1; slots with no gl_texture are free
     std::vector<uint16_t> indices16_;
     TextureId target_ = screen_target;

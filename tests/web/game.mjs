@@ -131,7 +131,8 @@ export async function playLevel1ToTheEnd(page) {
 }
 
 // The screen's pixels compared with the same frame drawn whole: {kept} says the frame before
-// was drawn in part over the last one's pixels, {differ} counts the pixels that differ.
+// was drawn in part over the last one's pixels, {differ} counts the pixels that differ,
+// {layerRegions} the regions drawn so far from the copy of a backdrop drawn once.
 export const redrawnWhole = (page) => page.eval(() => {
   const c = document.getElementById('screen');
   const gl = c.getContext('webgl2') || c.getContext('webgl');
@@ -141,12 +142,12 @@ export const redrawnWhole = (page) => page.eval(() => {
     return px;
   };
   const before = read();
-  const { kept } = window.orbelune.redrawWhole();
+  const { kept, layerRegions } = window.orbelune.redrawWhole();
   const after = read();
   let differ = 0;
   for (let i = 0; i < before.length; i += 4)
     if (before[i] !== after[i] || before[i + 1] !== after[i + 1] || before[i + 2] !== after[i + 2]) differ++;
-  return { kept, differ, width: c.width };
+  return { kept, differ, width: c.width, layerRegions };
 });
 
 // The game started on the main menu, its buttons taking touches.

@@ -15,6 +15,7 @@ struct DrawCall {
     engine::TextureId texture;
     engine::BlendMode blend;
     engine::TextureId target;
+    std::optional<engine::PixelRect> scissor;
     std::vector<engine::Vertex> vertices;
     std::vector<int> indices;
     // The corners of triangle `t`.
@@ -50,14 +51,25 @@ class RecordingRenderer : public engine::Renderer {
     }
     void clear(engine::Rgba) override { ++clears; }
     void set_scissor(const engine::PixelRect* r) override {
-        scissors.push_back(r ? std::optional<engine::PixelRect>(*r) : std::nullopt);
+        scissor = r ? std::optional<engine::PixelRect>(*r) : std::nullopt;
+        scissors.push_back(scissor);
     }
     bool screen_keeps_pixels() const override { return keeps_pixels; }
     bool scissor_cuts_exactly() const override { return cuts_exactly; }
     bool covers_pixel_centres() const override { return pixel_centres; }
+    bool keeps_layers() const override { return layers; }
+    engine::TextureId create_layer(int w, int h) override {
+        layers_created.push_back(engine::TextureId(sizes.size() + 1));
+        return create_texture(w, h, nullptr);
+    }
+    bool copy_layer(engine::TextureId layer, const engine::PixelRect& rect) override {
+        copies.push_back({layer, rect});
+        return true;
+    }
     void draw_triangles(engine::TextureId texture, engine::BlendMode blend,
                         std::span<const engine::Vertex> v, std::span<const int> i) override {
-        calls.push_back({texture, blend, target, {v.begin(), v.end()}, {i.begin(), i.end()}});
+        calls.push_back(
+            {texture, blend, target, scissor, {v.begin(), v.end()}, {i.begin(), i.end()}});
     }
     void present() override {}
 
@@ -75,10 +87,13 @@ class RecordingRenderer : public engine::Renderer {
             n += c.triangles();
         return n;
     }
+    // The screen's new size (a resize).
+    void resize(int w, int h) { width_ = w, height_ = h; }
     void reset() {
         calls.clear();
         scissors.clear();
         target_log.clear();
+        copies.clear();
         clears = 0;
     }
 
@@ -87,15 +102,23 @@ class RecordingRenderer : public engine::Renderer {
     };
     std::vector<Dim> sizes;  // by texture id - 1
     std::vector<engine::TextureId> targets_created;
+    std::vector<engine::TextureId> layers_created;
+    struct Copy {
+        engine::TextureId layer;
+        engine::PixelRect rect;
+    };
+    std::vector<Copy> copies;
     std::vector<engine::TextureId> destroyed;
     std::vector<engine::TextureId> target_log;
     std::vector<DrawCall> calls;
     engine::TextureId target = engine::screen_target;
     int clears = 0;
+    std::optional<engine::PixelRect> scissor;
     std::vector<std::optional<engine::PixelRect>> scissors;
     bool keeps_pixels = false;
     bool cuts_exactly = false;
     bool pixel_centres = false;
+    bool layers = false;
 
   private:
     int width_, height_;

@@ -1,5 +1,7 @@
 // The canvas on the screen: its box, its pixels, and what is drawn in them.
-import { MAIN_MENU, expect, redrawnWhole } from '../game.mjs';
+import {
+  MAIN_MENU, cellPoint, expect, largestGroup, openLevelSelect, redrawnWhole, settled, startLevel1,
+} from '../game.mjs';
 
 // The canvas's box (CSS pixels), its drawing buffer and the page's size and density.
 const view = (page) => page.eval(() => {
@@ -67,5 +69,29 @@ export const checks = [{
     const after = await view(page);
     expect(r.kept && r.width === after.pw && sharp(after), `after the resize: ${JSON.stringify({ ...r, ...after })}`);
     expect(r.differ === 0, `after the resize ${r.differ} pixels differ from the whole frame`);
+  },
+}, {
+  name: 'level 1 drawn again over its backdrop drawn once shows what a whole frame shows, while pieces fall and after',
+  async run(ctx) {
+    const page = await ctx.newPage();
+    await page.goto(ctx.url);
+    await page.waitForGame();
+    await openLevelSelect(page);
+    await startLevel1(page);
+    let r;
+    for (let tap = 0; tap < 3; tap++) {
+      const group = largestGroup(await page.readBoard());
+      expect(group, 'no group of two on the board');
+      await page.tap(cellPoint(group));
+      await page.waitFrames(8);  // the pieces fall, the bursts fly
+      r = await redrawnWhole(page);
+      expect(r.kept, `tap ${tap + 1}: the level was drawn whole: the screen kept no pixels`);
+      expect(r.differ === 0, `tap ${tap + 1}: while the pieces fall ${r.differ} pixels differ from the whole frame`);
+      await settled(page);
+      await page.waitFrames(40);
+    }
+    r = await redrawnWhole(page);
+    expect(r.kept && r.differ === 0, `at rest after the taps: ${JSON.stringify(r)}`);
+    expect(r.layerRegions > 0, `no region was drawn from the backdrop's copy: ${JSON.stringify(r)}`);
   },
 }];

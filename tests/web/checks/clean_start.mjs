@@ -117,57 +117,36 @@ export const checks = [
       });
       await page.goto(ctx.url);
       await page.until(() => performance.getEntriesByName('orbelune:loading-painted').length > 0, null, 'the HTML loading screen', 30);
-      const shot = (await page.screenshot()).toString('base64');
+      const shot = await page.screenshot();
       // The game's own loading screen as the committed screenshot has it (480 x 800); its bar's
       // fill is left out, as the game moves it. Compared block by block (20 design units
       // square), each block's mean colour.
       const layout = JSON.parse(fs.readFileSync(path.join(repo, 'assets/loading.csb'), 'utf8'));
       const bar = layout.root.children.find((n) => n.type === 'LoadingBar');
       const [bw, bh] = pngSize(path.join(repo, 'assets', bar.image));
-      const mask = { x0: bar.position[0] - bw / 2, x1: bar.position[0] + bw / 2, y0: bar.position[1] - bh / 2, y1: bar.position[1] + bh / 2 };
-      const reference = fs.readFileSync(path.join(repo, 'docs/screens/loading.png')).toString('base64');
-      const worst = await page.eval(async ({ shot, reference, mask }) => {
-        const pixels = async (b64) => {
-          const img = new Image();
-          img.src = 'data:image/png;base64,' + b64;
-          await img.decode();
-          const c = document.createElement('canvas');
-          c.width = img.naturalWidth;
-          c.height = img.naturalHeight;
-          const g = c.getContext('2d');
-          g.drawImage(img, 0, 0);
-          return { w: c.width, h: c.height, data: g.getImageData(0, 0, c.width, c.height).data };
-        };
-        const s = await pixels(shot), r = await pixels(reference);
-        const box = document.getElementById('first-paint').getBoundingClientRect();
-        const sx = s.w / innerWidth, sy = s.h / innerHeight;
-        // The mean colour of a design rectangle (y up) in an image covering `area` (its pixels).
-        const mean = (im, area, x0, y0, x1, y1) => {
-          const px = (x) => Math.round(area.left + (x / 480) * area.width), py = (y) => Math.round(area.top + ((800 - y) / 800) * area.height);
-          const sum = [0, 0, 0];
-          let n = 0;
-          for (let y = py(y1); y < py(y0); y++) {
-            for (let x = px(x0); x < px(x1); x++) {
-              const i = (y * im.w + x) * 4;
-              sum[0] += im.data[i]; sum[1] += im.data[i + 1]; sum[2] += im.data[i + 2];
-              n++;
-            }
-          }
-          return sum.map((v) => v / Math.max(n, 1));
-        };
-        const shotArea = { left: box.left * sx, top: box.top * sy, width: box.width * sx, height: box.height * sy };
-        const refArea = { left: 0, top: 0, width: r.w, height: r.h };
-        let found = { diff: 0 };
-        for (let y = 0; y < 800; y += 20) {
-          for (let x = 0; x < 480; x += 20) {
-            if (x < mask.x1 && x + 20 > mask.x0 && y < mask.y1 && y + 20 > mask.y0) continue;
-            const a = mean(s, shotArea, x, y, x + 20, y + 20), b = mean(r, refArea, x, y, x + 20, y + 20);
-            const diff = Math.max(...a.map((v, i) => Math.abs(v - b[i])));
-            if (diff > found.diff) found = { diff, x, y, shown: a.map(Math.round), game: b.map(Math.round) };
-          }
-        }
-        return found;
-      }, { shot, reference, mask });
+      const masked = (x, y) => x < bar.position[0] + bw / 2 && x + 20 > bar.position[0] - bw / 2 &&
+        y < bar.position[1] + bh / 2 && y + 20 > bar.position[1] - bh / 2;
+      const blocks = [];
+      for (let y = 0; y < 800; y += 20) for (let x = 0; x < 480; x += 20) if (!masked(x, y)) blocks.push({ x, y });
+      // A design block's pixels in a picture of `area` (its pixels: the box the screen covers).
+      const rectsIn = (area) => blocks.map(({ x, y }) => ({
+        left: Math.round(area.left + (x / 480) * area.width), right: Math.round(area.left + ((x + 20) / 480) * area.width),
+        top: Math.round(area.top + ((800 - y - 20) / 800) * area.height), bottom: Math.round(area.top + ((800 - y) / 800) * area.height),
+      }));
+      const view = await page.eval(() => {
+        const r = document.getElementById('first-paint').getBoundingClientRect();
+        return { left: r.left, top: r.top, width: r.width, height: r.height, innerWidth, innerHeight };
+      });
+      const [sw, sh] = [shot.readUInt32BE(16), shot.readUInt32BE(20)];
+      const sx = sw / view.innerWidth, sy = sh / view.innerHeight;
+      const shown = await page.pngSummary(shot, rectsIn({ left: view.left * sx, top: view.top * sy, width: view.width * sx, height: view.height * sy }));
+      const game = await page.pngSummary(fs.readFileSync(path.join(repo, 'docs/screens/loading.png')),
+        rectsIn({ left: 0, top: 0, width: 480, height: 800 }));
+      let worst = { diff: 0 };
+      blocks.forEach((b, i) => {
+        const diff = Math.max(...shown.means[i].map((v, c) => Math.abs(v - game.means[i][c])));
+        if (diff > worst.diff) worst = { diff, ...b, shown: shown.means[i].map(Math.round), game: game.means[i].map(Math.round) };
+      });
       expect(worst.diff < 16, `the HTML loading screen differs from the game's: ${JSON.stringify(worst)}`);
     },
   },

@@ -80,7 +80,13 @@ export class PageDriver {
 
   // The colour histogram of a PNG, decoded by this page (see game.mjs).
   async histogram(png) {
-    return histogramOf(await this.eval(async (b64) => {
+    return histogramOf(await this.pngSummary(png));
+  }
+
+  // A PNG decoded by this page: its size, its colour histogram's counts (bins), and the mean
+  // colour ([r, g, b]) of each of `rects` ({left, top, right, bottom} in its pixels).
+  pngSummary(png, rects = []) {
+    return this.eval(async ({ b64, rects }) => {
       const img = new Image();
       img.src = 'data:image/png;base64,' + b64;
       await img.decode();
@@ -95,7 +101,19 @@ export class PageDriver {
         const bin = ((data[i] >> 5) << 6) | ((data[i + 1] >> 5) << 3) | (data[i + 2] >> 5);
         bins[bin] = (bins[bin] || 0) + 1;
       }
-      return { bins, width: c.width, height: c.height };
-    }, Buffer.from(png).toString('base64')));
+      const means = rects.map((r) => {
+        const sum = [0, 0, 0];
+        let n = 0;
+        for (let y = Math.max(0, r.top); y < Math.min(c.height, r.bottom); y++) {
+          for (let x = Math.max(0, r.left); x < Math.min(c.width, r.right); x++) {
+            const i = (y * c.width + x) * 4;
+            sum[0] += data[i]; sum[1] += data[i + 1]; sum[2] += data[i + 2];
+            n++;
+          }
+        }
+        return sum.map((v) => v / Math.max(n, 1));
+      });
+      return { bins, width: c.width, height: c.height, means };
+    }, { b64: Buffer.from(png).toString('base64'), rects });
   }
 }

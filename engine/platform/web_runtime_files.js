@@ -49,11 +49,12 @@
     FS.writeFile(path, typeof bytes === 'string' ? bytes : new Uint8Array(bytes));
   };
   var pathOf = function (r) { return (r.f.d ? folder(r.f.d) : '/assets/') + r.f.p; };
-  var header = function (r) {
-    var text = atob(r.f.h), bytes = new Uint8Array(text.length);
+  var fromBase64 = function (base64) {
+    var text = atob(base64), bytes = new Uint8Array(text.length);
     for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
     return bytes;
   };
+  var header = function (r) { return fromBase64(r.f.h); };
   // A planned picture's first bytes, until the whole file replaces them.
   var writeHeader = function (r) {
     if (fsReady && r.f.h && r.state !== ARRIVED) write(pathOf(r), header(r));
@@ -197,9 +198,7 @@
   // decoded here, in a task of its own, rather than fetched (no request, not even a local one).
   var fromPage = function (address) {
     return new Promise(function (resolve) { setTimeout(resolve, 0); }).then(function () {
-      var comma = address.indexOf(',');
-      var text = atob(address.substring(comma + 1)), bytes = new Uint8Array(text.length);
-      for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+      var bytes = fromBase64(address.substring(address.indexOf(',') + 1));
       var type = /^data:([^;,]+)/.exec(address);
       return new Response(bytes, { headers: { 'Content-Type': type ? type[1] : 'application/octet-stream' } });
     });
@@ -307,10 +306,11 @@
     early = [];
     records.forEach(function (r) { if (r.planned) jobs.push(function () { writeHeader(r); }); });
     addRunDependency('orbelune-files');
+    var next = 0;
     var writeSome = function () {
       var until = performance.now() + 6;
-      while (jobs.length && performance.now() < until) jobs.shift()();
-      if (jobs.length) setTimeout(writeSome, 0);
+      while (next < jobs.length && performance.now() < until) jobs[next++]();
+      if (next < jobs.length) setTimeout(writeSome, 0);
       else removeRunDependency('orbelune-files');
     };
     writeSome();

@@ -55,10 +55,6 @@ void SceneRenderer::update_layer(int width, int height, bool partial) {
 
     // Where the backdrop changed since the last frame: a place where an item went is quiet
     // once no such change touched it for settle_frames frames.
-    const auto box_of = [](const Item& item) {
-        const Clip b = bounds(item);
-        return RegionSet::Box{b.left, b.top, b.right, b.bottom};
-    };
     std::erase_if(layer_.moved, [&](const auto& m) { return frame_ - m.second >= settle_frames; });
     RegionSet& moved = layer_.moved_now;
     moved.clear();
@@ -133,7 +129,7 @@ void SceneRenderer::draw_layer(int width, int height) {
 bool SceneRenderer::draw_region_over_layer(const Clip& region) {
     if (layer_.target == no_texture)
         return false;
-    const RegionSet::Box box{region.left, region.top, region.right, region.bottom};
+    const RegionSet::Box box = box_of(region);
     for (const RegionSet::Box& stale : layer_.stale.boxes())
         if (RegionSet::overlap(stale, box))
             return false;

@@ -277,10 +277,6 @@ bool same_vertex(const Vertex& a, const Vertex& b) {
     return a.x == b.x && a.y == b.y && a.color == b.color && a.u == b.u && a.v == b.v;
 }
 
-bool overlaps(float l1, float t1, float r1, float b1, float l2, float t2, float r2, float b2) {
-    return l1 < r2 && l2 < r1 && t1 < b2 && t2 < b1;
-}
-
 }  // namespace
 
 bool SceneRenderer::same_item(const Item& a, uint64_t a_key, const Item& b, uint64_t b_key) {
@@ -290,13 +286,14 @@ bool SceneRenderer::same_item(const Item& a, uint64_t a_key, const Item& b, uint
                       same_vertex);
 }
 
+RegionSet::Box SceneRenderer::box_of(const Clip& clip) {
+    return {clip.left, clip.top, clip.right, clip.bottom};
+}
+
 std::vector<SceneRenderer::Clip> SceneRenderer::changed_regions(int width, int height) {
     RegionSet& regions = changed_;
     regions.clear();
-    auto add = [&](const Item& item) {
-        const Clip b = bounds(item);
-        regions.add({b.left, b.top, b.right, b.bottom});
-    };
+    auto add = [&](const Item& item) { regions.add(box_of(item)); };
     // Only the items that pair with none of the last frame's are drawn again, where they are
     // now and where they were.
     paired_before_.assign(items_.size(), -1);
@@ -316,8 +313,7 @@ std::vector<SceneRenderer::Clip> SceneRenderer::changed_regions(int width, int h
         for (const Item& item : items_) {
             if (item.exact)
                 continue;
-            const Clip c = bounds(item);
-            const RegionSet::Box b{c.left, c.top, c.right, c.bottom};
+            const RegionSet::Box b = box_of(item);
             for (RegionSet::Box& region : regions.boxes()) {
                 if (RegionSet::holds(region, b) || !RegionSet::overlap(b, region))
                     continue;
@@ -381,9 +377,7 @@ void SceneRenderer::draw_items(const std::optional<Clip>& region, size_t from, s
     for (size_t i = from; i < std::min(to, items_.size()); ++i) {
         const Item& item = items_[i];
         if (region) {
-            const Clip b = bounds(item);
-            if (!overlaps(b.left, b.top, b.right, b.bottom, region->left, region->top,
-                          region->right, region->bottom))
+            if (!RegionSet::overlap(box_of(item), box_of(*region)))
                 continue;
         }
         if (!reorder) {

@@ -101,6 +101,9 @@ class SceneRenderer {
     // The area an item's corners span, inside its clip; bounds() in whole pixels, one to spare.
     static Clip corner_box(const Item& item);
     static Clip bounds(const Item& item);
+    // The same areas as the region set takes them.
+    static RegionSet::Box box_of(const Clip& clip);
+    static RegionSet::Box box_of(const Item& item) { return box_of(bounds(item)); }
     // Equal for items that are the same (different ones may share one, rarely).
     static uint64_t key_of(const Item& item);
     static bool same_item(const Item& a, uint64_t a_key, const Item& b, uint64_t b_key);

@@ -357,15 +357,10 @@ async function twoCoreSmoothness(server, { trace = false } = {}) {
     await waitForScreen(page, MAIN_MENU, 60);
     await tapThroughToLevel1(page, 30);
     // At rest: every piece in its cell, the board's fall-in over.
-    await until(page, () => {
-      const cells = new Set();
-      for (const p of window.orbelune.pictures()) {
-        if (!/^image\/[0-4]\.png$/.test(p.t)) continue;
-        const col = Math.round((p.x - 40) / 50), row = Math.round((p.y - 100) / 50);
-        if (row >= 0 && row <= 8 && col >= 0 && col <= 8 && Math.hypot(p.x - (col * 50 + 40), p.y - (row * 50 + 100)) <= 0.5) cells.add(row * 9 + col);
-      }
-      return cells.size === 81;
-    }, null, 'level 1\'s board at rest', 30);
+    for (let i = 0; !(await readBoard(page, 0.5)).every((row) => row.every((c) => c >= 0)); i++) {
+      if (i > 600) throw new Error('level 1\'s board never came to rest');
+      await sleep(50);
+    }
     await sleep(500);
     const idle = await stepsWhile(page, 3000, (end) => sleep(end - Date.now()));
     const cpu0 = (await page.evaluate(() => window.orbelune.stats())).drawn;

@@ -70,4 +70,4 @@ export async function tapNode(page, name) {
   await tapDesign(page, p);
 }
 
-export const readBoard = async (page) => boardOf(await page.evaluate(() => window.orbelune.pictures()));
+export const readBoard = async (page, within) => boardOf(await page.evaluate(() => window.orbelune.pictures()), within);

@@ -11,14 +11,15 @@ export function expect(condition, message) {
 }
 
 // The pieces on the board from the game's pictures: grid[row][col] is a colour 0..4, or -1
-// where no colour piece sits. Cells are 50 apart from (40, 100).
-export function boardOf(pictures) {
+// where no colour piece sits within `within` design units of its centre. Cells are 50 apart
+// from (40, 100).
+export function boardOf(pictures, within = 3) {
   const grid = Array.from({ length: 9 }, () => Array(9).fill(-1));
   for (const p of pictures) {
     const m = /^image\/([0-4])\.png$/.exec(p.t);
     if (!m) continue;
     const col = Math.round((p.x - 40) / 50), row = Math.round((p.y - 100) / 50);
-    if (row < 0 || row > 8 || col < 0 || col > 8 || Math.hypot(p.x - (col * 50 + 40), p.y - (row * 50 + 100)) > 3) continue;
+    if (row < 0 || row > 8 || col < 0 || col > 8 || Math.hypot(p.x - (col * 50 + 40), p.y - (row * 50 + 100)) > within) continue;
     grid[row][col] = Number(m[1]);
   }
   return grid;

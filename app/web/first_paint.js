@@ -30,8 +30,29 @@
     });
     painted[new URL(img.getAttribute('data-u' + density) || img.src, location.href).href] = true;
   });
+  // What waits for the loading screen to be on the screen: page.js's downloads of the code, so
+  // that on a slow line they do not share it with the page's own pictures. On the screen means
+  // the browser reported the paint, or, where it reports none, the frame after every picture
+  // arrived; at the latest a moment after this script (a hidden tab draws no frame).
+  var waiting = [];
+  var onScreen = false;
+  var nowOnScreen = function () {
+    if (onScreen) return;
+    onScreen = true;
+    waiting.splice(0).forEach(function (f) { f(); });
+  };
+  var LATEST_MS = 500;
+  setTimeout(nowOnScreen, LATEST_MS);
+  var reportsPaint = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes &&
+    PerformanceObserver.supportedEntryTypes.indexOf('paint') >= 0;
+  if (reportsPaint) {
+    new PerformanceObserver(function (list) {
+      if (list.getEntries().some(function (e) { return e.name === 'first-contentful-paint'; })) setTimeout(nowOnScreen, 0);
+    }).observe({ type: 'paint', buffered: true });
+  }
   window.orbeluneFirstPaint = { maxDensity: MAX_DENSITY, box: box, ratio: ratio, density: density,
-                                painted: painted, pictures: pictures };
+                                painted: painted, pictures: pictures,
+                                whenOnScreen: function (f) { if (onScreen) f(); else waiting.push(f); } };
 
   // The moment the player sees the whole loading screen: every one of its pictures shown, in
   // the task after the frame that follows the last one's arrival (the game's first frame may
@@ -43,12 +64,13 @@
       img.addEventListener('error', resolve, { once: true });
     });
   };
-  if (typeof Promise !== 'function' || !window.requestAnimationFrame || !window.performance || !performance.mark) return;
+  if (typeof Promise !== 'function' || !window.requestAnimationFrame || !window.performance || !performance.mark) return nowOnScreen();
   Promise.all(Array.prototype.map.call(shown, arrived)).then(function () {
-    if (!Array.prototype.every.call(shown, function (img) { return img.naturalWidth > 0; })) return;
+    if (!Array.prototype.every.call(shown, function (img) { return img.naturalWidth > 0; })) return nowOnScreen();
     requestAnimationFrame(function () {
       setTimeout(function () {
         if (!document.getElementById('first-paint').classList.contains('gone')) performance.mark('orbelune:loading-painted');
+        if (!reportsPaint) nowOnScreen();
       }, 0);
     });
   });

@@ -58,6 +58,11 @@ const screens = [
   ['Layer8.csb', []],
   ['Layer3.csb', []],
 ];
+// The level select's pages after the first: off the screen until the player turns to them,
+// and a screen waits only for the pictures it shows, so on a slow first visit they come after
+// the first level's files.
+const heldBack = new Map(['page2', 'page3', 'page4', 'page5', 'page6', 'page7', 'page8']
+  .map((page) => [`image1/${page}.png`, 'Layer7.csb']));
 const music = 'gamemusic.ogg';
 const pictureFolders = ['image/', 'star/', 'image1/'];  // the board's pictures before panels
 const fileKeys = ['image', 'normal', 'pressed', 'disabled', 'font'];
@@ -123,8 +128,11 @@ const place = (p, boot, first = boot) => {
 // Before the first frame: every small text file (layouts, fonts, particles; scenes are built
 // from them at once) and the loading screen's pictures.
 for (const p of assets) if (kind(p) === 'text') place(p, true);
-for (const [i, [layout, extra]] of screens.entries())
-  for (const p of [...layoutFiles(layout), ...extra]) place(p, i === 0, i < firstVisitScreens);
+for (const [i, [layout, extra]] of screens.entries()) {
+  const held = [...heldBack].filter(([, after]) => after === layout).map(([p]) => p);
+  for (const p of [...layoutFiles(layout), ...extra, ...held])
+    if (!heldBack.has(p) || held.includes(p)) place(p, i === 0, i < firstVisitScreens);
+}
 for (const layout of assets.filter((p) => p.endsWith('.csb')))
   for (const p of layoutFiles(layout)) if (kind(p) === 'picture') place(p, false);
 const rank = (p) => {
@@ -283,12 +291,6 @@ for (const [p, text] of Object.entries(inline)) pageVersion.update(p).update(tex
 const version = pageVersion.digest('hex').slice(0, 16);
 const cache = `orbelune-${version}`;
 
-// The first-frame pictures of the screen's set that the HTML does not show are preloaded by
-// page.js, which knows the set.
-const preloads = [
-  `<link rel="preload" href="${attr(url(code.js))}" as="script">`,
-  `<link rel="preload" href="${attr(url(code.wasm))}" as="fetch" type="application/wasm" crossorigin>`,
-].join('\n');
 // The renderer's two shader sources, as its C++ holds them (raw strings), and its attributes'
 // names in the order of their slots.
 const shaderHeader = fs.readFileSync(args.shaders, 'utf8');
@@ -310,7 +312,6 @@ const pageScript = ['cannot_play.js', 'page.js'].map((f) => fs.readFileSync(path
 // of the page is still on its way.
 const firstPaintScript = fs.readFileSync(path.join(args.page, 'first_paint.js'), 'utf8').replace(/<\//g, '<\\/');
 const html = fs.readFileSync(path.join(args.page, 'index.html'), 'utf8')
-  .replace('<!--preloads-->', () => preloads)
   .replace('<!--first-paint-->', () => firstPaint)
   .replace('/*first-paint*/', () => firstPaintScript)
   .replace('/*files*/', () => filesJson)

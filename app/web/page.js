@@ -19,23 +19,32 @@
   var box = firstPaint.box, ratio = firstPaint.ratio, density = firstPaint.density;
   var painted = firstPaint.painted, pictures = firstPaint.pictures;
   var ofDensity = function (f) { return !f.d || f.d === density; };
-  // The first frame's other pictures, asked for at once, as the runtime will ask for them.
-  files.list.forEach(function (f) {
-    if (!f.b || !ofDensity(f) || painted[new URL(f.u, location.href).href]) return;
+  var preload = function (href, as) {
     var link = document.createElement('link');
     link.rel = 'preload';
-    link.as = 'fetch';
-    link.crossOrigin = 'anonymous';
-    link.href = f.u;
+    link.as = as;
+    if (as === 'fetch') link.crossOrigin = 'anonymous';
+    link.href = href;
     document.head.appendChild(link);
-  });
+  };
 
   // ------------------------------------------------------------ the start, ahead of the code
   // What the game's first frame waits for and needs no code of its own begins here, while the
-  // code downloads (docs/web/startup.md). The code compiles as it streams in, off this
-  // thread, from the preload's bytes; from a host that sends another type for it, once all
-  // its bytes are in (the browser streams only "application/wasm").
-  var compiled = fetch(files.code.wasm, { credentials: 'same-origin' }).then(function (r) {
+  // code downloads (docs/web/startup.md). The code is asked for once the loading screen is on
+  // the screen (first_paint.js): on a slow line the page's pictures come first. It compiles as
+  // it streams in, off this thread; from a host that sends another type for it, once all its
+  // bytes are in (the browser streams only "application/wasm").
+  var codeAsked = new Promise(function (resolve) {
+    firstPaint.whenOnScreen(function () {
+      preload(files.code.js, 'script');
+      // The first frame's other pictures, as the runtime will ask for them.
+      files.list.forEach(function (f) {
+        if (f.b && ofDensity(f) && !painted[new URL(f.u, location.href).href]) preload(f.u, 'fetch');
+      });
+      resolve();
+    });
+  });
+  var compiled = codeAsked.then(function () { return fetch(files.code.wasm, { credentials: 'same-origin' }); }).then(function (r) {
     if (!r.ok) throw new Error('HTTP ' + r.status + ' for ' + files.code.wasm);
     var streams = WebAssembly.compileStreaming && /^application\/wasm\b/i.test(r.headers.get('Content-Type') || '');
     return streams ? WebAssembly.compileStreaming(r) : r.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
@@ -171,8 +180,12 @@
       if (document.readyState === 'complete') resolve();
       else window.addEventListener('load', resolve, { once: true });
     });
-    var links = Array.prototype.map.call(document.querySelectorAll('link[rel=preload]'), settled);
-    return Promise.all([loaded, settingsRead].concat(links));
+    // The code's requests (the script's preload, the module's fetch) are made once the loading
+    // screen is on the screen.
+    return codeAsked.then(function () {
+      var links = Array.prototype.map.call(document.querySelectorAll('link[rel=preload]'), settled);
+      return Promise.all([loaded, settingsRead, compiled.catch(function () { /* in or not, done */ })].concat(links));
+    });
   };
   var watchUpdates = function (registration) {
     var announce = function () {
@@ -311,7 +324,7 @@
           ended();
         });
       };
-      document.body.appendChild(script);
+      codeAsked.then(function () { document.body.appendChild(script); });
     });
   };
   // A build downloaded earlier and waiting is taken before the game starts: the next start

@@ -1,6 +1,6 @@
 // The runtime's sound (web_runtime.js says how the files fit together): music and effects
 // through Web Audio, held until the first touch or key as browsers ask, files decoded off the
-// main thread as they arrive.
+// main thread.
 (function (rt) {
   'use strict';
   var audio = (rt.audio = {
@@ -10,23 +10,12 @@
     effects: new Map(),
     nextEffect: 1,
   });
-  try {
-    var AudioContextClass = window.AudioContext || window.webkitAudioContext;
-    if (AudioContextClass) audio.ctx = new AudioContextClass();
-  } catch (e) {
-    audio.ctx = null;
-  }
-  // Browsers keep sound off until the first touch or key: start it then. What the game asked
-  // for before (music playing or paused) is kept and simply heard from then on.
-  var unlock = function () {
-    if (audio.ctx && audio.ctx.state !== 'running') audio.ctx.resume();
-  };
-  ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
-    window.addEventListener(type, unlock, { capture: true, passive: true });
-  });
-  // Decoding happens off the main thread; the file counts as arrived once decoded.
-  audio.add = function (path, bytes) {
-    if (!audio.ctx) return Promise.resolve();
+  // The context is made at the first touch or key, when browsers let sound start: making one
+  // takes the browser's audio service some 45 ms of the page's thread, which the game's start
+  // does without. The sounds that arrived before wait, undecoded, and are decoded then; what
+  // the game asked for before (music playing or paused) is kept and heard from then on.
+  var waiting = new Map();  // a sound's path -> its bytes, until there is a context
+  var decode = function (path, bytes) {
     return audio.ctx.decodeAudioData(bytes).then(
       function (buffer) {
         audio.buffers.set(path, buffer);
@@ -36,6 +25,30 @@
         console.warn('orbelune: cannot decode sound ' + path);
       }
     );
+  };
+  var unlock = function () {
+    if (!audio.ctx) {
+      try {
+        var AudioContextClass = window.AudioContext || window.webkitAudioContext;
+        if (AudioContextClass) audio.ctx = new AudioContextClass();
+      } catch (e) {
+        audio.ctx = null;
+      }
+      if (!audio.ctx) return;
+      waiting.forEach(function (bytes, path) { decode(path, bytes); });
+      waiting.clear();
+    }
+    if (audio.ctx.state !== 'running') audio.ctx.resume();
+  };
+  ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, unlock, { capture: true, passive: true });
+  });
+  // Decoding happens off the main thread; the file counts as arrived once decoded, or once
+  // its bytes wait for the context.
+  audio.add = function (path, bytes) {
+    if (audio.ctx) return decode(path, bytes);
+    waiting.set(path, bytes);
+    return Promise.resolve();
   };
   audio.stopSource = function () {
     var m = audio.music;

@@ -213,6 +213,24 @@ bool SceneRenderer::render() {
     return drawn;
 }
 
+bool SceneRenderer::shows(const Affine& full, Size size) const {
+    int w = 0, h = 0;
+    renderer_.target_size(&w, &h);
+    Clip view{0, 0, float(w), float(h)};
+    if (clip_)
+        view = {std::max(view.left, clip_->left), std::max(view.top, clip_->top),
+                std::min(view.right, clip_->right), std::min(view.bottom, clip_->bottom)};
+    const Vec2 corners[4] = {full.apply({0, 0}), full.apply({size.width, 0}),
+                             full.apply({size.width, size.height}), full.apply({0, size.height})};
+    Clip box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const Vec2& p : corners) {
+        box.left = std::min(box.left, p.x), box.right = std::max(box.right, p.x);
+        box.top = std::min(box.top, p.y), box.bottom = std::max(box.bottom, p.y);
+    }
+    return box.right > view.left && box.left < view.right && box.bottom > view.top &&
+           box.top < view.bottom;
+}
+
 bool SceneRenderer::pictures_arrived() {
     textures_.begin_frame(engine_.content_density());
     textures_.reset_asked_on_the_way();
@@ -487,6 +505,10 @@ void SceneRenderer::draw_picture(std::string_view image, const Node& node, const
                                  int opacity, float fraction_from, float fraction_to) {
     const Size s = node.content_size();
     if (image.empty() || s.width <= 0 || s.height <= 0 || fraction_to <= fraction_from)
+        return;
+    // A frame waits only for what it shows: a picture wholly outside the screen, or outside
+    // the scroll view it sits in (the level select's other pages), is not asked for.
+    if (dry_ && !shows(full, s))
         return;
     const TextureInfo* texture = textures_.get(image);
     if (!texture)

@@ -61,7 +61,8 @@ class SceneRenderer {
     bool render();
     // Walks the frame as render() would, without drawing anything: false while a picture it
     // shows is still on its way (TextureCache::set_on_the_way). A platform that streams its
-    // pictures in asks this before drawing, so that no screen shows before its pictures.
+    // pictures in asks this before drawing, so that no screen shows before its pictures; one
+    // off the screen, or outside its scroll view's window, is not waited for until it shows.
     bool pictures_arrived();
     // The screen's pixels were lost (a resize, an expose): the next frame is drawn whole.
     void invalidate() { screen_valid_ = false; }
@@ -151,6 +152,9 @@ class SceneRenderer {
     void quad(TextureId texture, BlendMode blend, const Affine& full, Rect local, float u0,
               float v0, float u1, float v1, Rgba color, bool exact = false);
     void emit(TextureId texture, BlendMode blend, const Vertex (&corners)[4], bool exact = false);
+    // Whether a node's rectangle (0,0 to size, under full) lies at least partly on the target
+    // and inside the current clip.
+    bool shows(const Affine& full, Size size) const;
     void submit(TextureId texture, BlendMode blend, const Vertex (&corners)[4],
                 const std::optional<Clip>& clip);
     void flush();

@@ -576,6 +576,41 @@ TEST_F(SceneRendererTest, ARegionTakesInTheWholeOfAScaledPictureUnlessTheScissor
     }
 }
 
+TEST_F(SceneRendererTest, AFrameWaitsOnlyForPicturesThatShow) {
+    // The level select's way: pages side by side in a scroll view, one in its window.
+    engine::SceneRenderer renderer(*env, recorder, decoder);
+    std::set<std::string, std::less<>> on_the_way = {"image/b.png"};
+    renderer.textures().set_on_the_way(
+        [&](std::string_view name) { return on_the_way.count(name) > 0; });
+    auto* view = scene()->add(engine::ScrollView::create(*env));
+    view->set_anchor({0, 0});
+    view->set_position(50, 50);
+    view->set_content_size({100, 100});
+    view->set_inner_size({400, 100});
+    view->set_direction(engine::ScrollDirection::horizontal);
+    auto* shown = sprite(view->inner_container(), "image/a.png", 1);
+    shown->set_anchor({0, 0});
+    shown->set_position(10, 10);
+    auto* next_page = sprite(view->inner_container(), "image/b.png", 2);
+    next_page->set_anchor({0, 0});
+    next_page->set_scale(10);  // 20 x 20
+    next_page->set_position(110, 10);
+    auto* off_screen = sprite(scene(), "image/b.png", 3);
+    off_screen->set_anchor({0, 0});
+    off_screen->set_scale(10);
+    off_screen->set_position(-100, 300);
+
+    EXPECT_TRUE(renderer.pictures_arrived())
+        << "outside the view's window and off the screen: not waited for";
+    view->set_content_offset({-80, 0});
+    EXPECT_FALSE(renderer.pictures_arrived()) << "scrolled into the window, it is";
+    view->set_content_offset({0, 0});
+    off_screen->set_position(-10, 300);  // its right half on the screen
+    EXPECT_FALSE(renderer.pictures_arrived()) << "partly on the screen, it is";
+    on_the_way.clear();
+    EXPECT_TRUE(renderer.pictures_arrived());
+}
+
 TEST_F(SceneRendererTest, AFrameWaitsForPicturesOnTheirWayWithoutLoggingOrDrawing) {
     engine::SceneRenderer renderer(*env, recorder, decoder);
     std::set<std::string, std::less<>> on_the_way = {"image/b.png", "fonts/small_0.png"};

@@ -186,10 +186,11 @@ const code = {
   js: publish(path.join(args.code, 'orbelune.js'), 'orbelune.js'),
   wasm: publish(path.join(args.code, 'orbelune.wasm'), 'orbelune.wasm'),
 };
-// The first visit's pictures after the loading screen's are decoded ahead, in spare frame time.
+// The first visit's pictures after the loading screen's are decoded ahead, in spare frame time;
+// the held-back pages only when the level select shows again (they come during level 1).
 const list = [];
 for (const f of fetched) {
-  const common = { p: f.p, b: f.b, ...(f.first && !f.b ? { w: 1 } : {}) };
+  const common = { p: f.p, b: f.b, ...(f.first && !f.b && !heldBack.has(f.p) ? { w: 1 } : {}) };
   if (kind(f.p) !== 'picture') {
     list.push({ ...common, u: url(publish(path.join(args.assets, f.p), 'assets/' + f.p)) });
     continue;

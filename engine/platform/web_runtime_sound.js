@@ -10,21 +10,37 @@
     effects: new Map(),
     nextEffect: 1,
   });
-  // The context is made at the first touch or key, when browsers let sound start: making one
-  // takes the browser's audio service some 45 ms of the page's thread, which the game's start
-  // does without. The sounds that arrived before wait, undecoded, and are decoded then; what
-  // the game asked for before (music playing or paused) is kept and heard from then on.
+  // The playing context is made at the first touch or key, when browsers let sound start:
+  // making one takes the browser's audio service some 45 ms of the page's thread, which the
+  // game's start does without. Sounds are decoded as they arrive all the same, by an offline
+  // context (no audio device: made in well under a millisecond) at the files' own rate; the
+  // playing context plays those buffers at its own. Where there is no offline context, they
+  // wait undecoded for the playing one. What the game asked for before sound could start
+  // (music playing or paused) is kept and heard from then on.
+  var FILE_RATE = 44100;  // the asset generator's sounds
+  var decoder = null;
+  try {
+    var OfflineContextClass = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+    if (OfflineContextClass) decoder = new OfflineContextClass(1, 1, FILE_RATE);
+  } catch (e) {
+    decoder = null;
+  }
   var waiting = new Map();  // a sound's path -> its bytes, until there is a context
-  var decode = function (path, bytes) {
-    return audio.ctx.decodeAudioData(bytes).then(
-      function (buffer) {
+  var decode = function (context, path, bytes) {
+    return new Promise(function (resolve) {
+      var decoded = function (buffer) {
         audio.buffers.set(path, buffer);
-        if (audio.music.path === path) audio.syncMusic();
-      },
-      function () {
+        if (audio.music.path === path && audio.ctx) audio.syncMusic();
+        resolve();
+      };
+      var failed = function () {
         console.warn('orbelune: cannot decode sound ' + path);
-      }
-    );
+        resolve();
+      };
+      // Older WebKit takes only the callbacks; where a promise comes too, the callbacks say it.
+      var promise = context.decodeAudioData(bytes, decoded, failed);
+      if (promise && promise.catch) promise.catch(function () { /* said by failed */ });
+    });
   };
   var unlock = function () {
     if (!audio.ctx) {
@@ -35,8 +51,9 @@
         audio.ctx = null;
       }
       if (!audio.ctx) return;
-      waiting.forEach(function (bytes, path) { decode(path, bytes); });
+      waiting.forEach(function (bytes, path) { decode(audio.ctx, path, bytes); });
       waiting.clear();
+      audio.syncMusic();
     }
     if (audio.ctx.state !== 'running') audio.ctx.resume();
   };
@@ -46,7 +63,7 @@
   // Decoding happens off the main thread; the file counts as arrived once decoded, or once
   // its bytes wait for the context.
   audio.add = function (path, bytes) {
-    if (audio.ctx) return decode(path, bytes);
+    if (decoder || audio.ctx) return decode(decoder || audio.ctx, path, bytes);
     waiting.set(path, bytes);
     return Promise.resolve();
   };

@@ -213,13 +213,7 @@ bool SceneRenderer::render() {
     return drawn;
 }
 
-bool SceneRenderer::shows(const Affine& full, Size size) const {
-    int w = 0, h = 0;
-    renderer_.target_size(&w, &h);
-    Clip view{0, 0, float(w), float(h)};
-    if (clip_)
-        view = {std::max(view.left, clip_->left), std::max(view.top, clip_->top),
-                std::min(view.right, clip_->right), std::min(view.bottom, clip_->bottom)};
+SceneRenderer::Clip SceneRenderer::box_under(const Affine& full, Size size) {
     const Vec2 corners[4] = {full.apply({0, 0}), full.apply({size.width, 0}),
                              full.apply({size.width, size.height}), full.apply({0, size.height})};
     Clip box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
@@ -227,6 +221,22 @@ bool SceneRenderer::shows(const Affine& full, Size size) const {
         box.left = std::min(box.left, p.x), box.right = std::max(box.right, p.x);
         box.top = std::min(box.top, p.y), box.bottom = std::max(box.bottom, p.y);
     }
+    return box;
+}
+
+SceneRenderer::Clip SceneRenderer::within_clip(Clip box) const {
+    if (clip_) {
+        box.left = std::max(box.left, clip_->left), box.right = std::min(box.right, clip_->right);
+        box.top = std::max(box.top, clip_->top), box.bottom = std::min(box.bottom, clip_->bottom);
+    }
+    return box;
+}
+
+bool SceneRenderer::shows(const Affine& full, Size size) const {
+    int w = 0, h = 0;
+    renderer_.target_size(&w, &h);
+    const Clip view = within_clip({0, 0, float(w), float(h)});
+    const Clip box = box_under(full, size);
     return box.right > view.left && box.left < view.right && box.bottom > view.top &&
            box.top < view.bottom;
 }
@@ -437,19 +447,7 @@ void SceneRenderer::visit(const Node& node, const Affine& parent, int parent_opa
     const std::optional<Clip> saved_clip = clip_;
     if (node.kind() == NodeKind::scroll_view) {
         // The scrolled content shows only through the view's window (its content rectangle).
-        const Size s = node.content_size();
-        const Vec2 corners[4] = {full.apply({0, 0}), full.apply({s.width, 0}),
-                                 full.apply({s.width, s.height}), full.apply({0, s.height})};
-        Clip c{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-        for (const Vec2& p : corners) {
-            c.left = std::min(c.left, p.x), c.right = std::max(c.right, p.x);
-            c.top = std::min(c.top, p.y), c.bottom = std::max(c.bottom, p.y);
-        }
-        if (clip_) {
-            c.left = std::max(c.left, clip_->left), c.right = std::min(c.right, clip_->right);
-            c.top = std::max(c.top, clip_->top), c.bottom = std::min(c.bottom, clip_->bottom);
-        }
-        clip_ = c;
+        clip_ = within_clip(box_under(full, node.content_size()));
     }
     // A running grid node shows its children through its waves effect.
     if (node.kind() != NodeKind::grid ||

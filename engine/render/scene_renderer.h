@@ -152,8 +152,11 @@ class SceneRenderer {
     void quad(TextureId texture, BlendMode blend, const Affine& full, Rect local, float u0,
               float v0, float u1, float v1, Rgba color, bool exact = false);
     void emit(TextureId texture, BlendMode blend, const Vertex (&corners)[4], bool exact = false);
-    // Whether a node's rectangle (0,0 to size, under full) lies at least partly on the target
-    // and inside the current clip.
+    // A node's rectangle (0,0 to size, under full) as a box in the target, and that box cut
+    // to the current clip.
+    static Clip box_under(const Affine& full, Size size);
+    Clip within_clip(Clip box) const;
+    // Whether that rectangle lies at least partly on the target and inside the current clip.
     bool shows(const Affine& full, Size size) const;
     void submit(TextureId texture, BlendMode blend, const Vertex (&corners)[4],
                 const std::optional<Clip>& clip);

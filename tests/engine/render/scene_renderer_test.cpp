@@ -51,6 +51,16 @@ class SceneRendererTest : public ::testing::Test {
         s->set_color({tint_r, 255, 255});
         return s;
     }
+    // A window of 100 x 100 at (50, 50) onto content four windows wide.
+    engine::ScrollView* horizontal_view() {
+        auto* view = scene()->add(engine::ScrollView::create(*env));
+        view->set_anchor({0, 0});
+        view->set_position(50, 50);
+        view->set_content_size({100, 100});
+        view->set_inner_size({400, 100});
+        view->set_direction(engine::ScrollDirection::horizontal);
+        return view;
+    }
     std::vector<uint8_t> red_channel_per_quad() const {
         std::vector<uint8_t> out;
         const auto colors = recorder.triangle_colors();
@@ -192,12 +202,7 @@ TEST_F(SceneRendererTest, ProgressBarIsCutInTextureCoordinatesFromItsSide) {
 
 TEST_F(SceneRendererTest, ScrollViewClipsItsContentToItsWindow) {
     engine::SceneRenderer renderer(*env, recorder, decoder);
-    auto* view = scene()->add(engine::ScrollView::create(*env));
-    view->set_anchor({0, 0});
-    view->set_position(50, 50);
-    view->set_content_size({100, 100});
-    view->set_inner_size({400, 100});
-    view->set_direction(engine::ScrollDirection::horizontal);
+    engine::ScrollView* view = horizontal_view();
     auto piece = [&](float x, uint8_t tag) {
         auto* s = sprite(view->inner_container(), "image/a.png", tag);
         s->set_anchor({0, 0});
@@ -582,12 +587,7 @@ TEST_F(SceneRendererTest, AFrameWaitsOnlyForPicturesThatShow) {
     std::set<std::string, std::less<>> on_the_way = {"image/b.png"};
     renderer.textures().set_on_the_way(
         [&](std::string_view name) { return on_the_way.count(name) > 0; });
-    auto* view = scene()->add(engine::ScrollView::create(*env));
-    view->set_anchor({0, 0});
-    view->set_position(50, 50);
-    view->set_content_size({100, 100});
-    view->set_inner_size({400, 100});
-    view->set_direction(engine::ScrollDirection::horizontal);
+    engine::ScrollView* view = horizontal_view();
     auto* shown = sprite(view->inner_container(), "image/a.png", 1);
     shown->set_anchor({0, 0});
     shown->set_position(10, 10);

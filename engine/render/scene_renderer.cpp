@@ -235,10 +235,8 @@ SceneRenderer::Clip SceneRenderer::within_clip(Clip box) const {
 bool SceneRenderer::shows(const Affine& full, Size size) const {
     int w = 0, h = 0;
     renderer_.target_size(&w, &h);
-    const Clip view = within_clip({0, 0, float(w), float(h)});
-    const Clip box = box_under(full, size);
-    return box.right > view.left && box.left < view.right && box.bottom > view.top &&
-           box.top < view.bottom;
+    return RegionSet::overlap(box_of(within_clip({0, 0, float(w), float(h)})),
+                              box_of(box_under(full, size)));
 }
 
 bool SceneRenderer::pictures_arrived() {
